@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/GameObject.h"
+
+namespace game {
+
+struct Content;
+
+// Each gameplay folder adds the behaviours of the block templates it owns;
+// the catalogue itself only says how a kind stands in the world.
+void equipWorldTemplate(int kind, engine::GameObject& block);
+void equipHazardTemplate(int kind, engine::GameObject& block);
+void equipNatureTemplate(int kind, engine::GameObject& block);
+void equipInventoryTemplate(int kind, engine::GameObject& block);
+
+}  // namespace game

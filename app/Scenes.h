@@ -1,0 +1,23 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+struct Content;
+
+// Every template of the catalogue, built once at start-up; scenes copy
+// from these, so templates outlive every scene.
+std::shared_ptr<const Content> makeContent();
+
+// Registers "Menu" (0) and "Staza1" (1) with the engine.
+void registerScenes(engine::Engine& engine, std::shared_ptr<const Content> content);
+
+// Scene object names scripts may press, for --help.
+const char* pressableObjectNames();
+
+}  // namespace game

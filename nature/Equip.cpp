@@ -1,0 +1,7 @@
+#include "app/Equip.h"
+
+namespace game {
+
+void equipNatureTemplate(int, engine::GameObject&) {}
+
+}  // namespace game

@@ -1,0 +1,94 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Engine;
+class Collider;
+
+// Anything attached to an object. Components are copied with their object
+// when a template is instantiated, so each kind says how it copies itself.
+class Component {
+ public:
+  virtual ~Component() = default;
+  virtual std::unique_ptr<Component> clone() const = 0;
+
+  GameObject& gameObject() const { return *owner_; }
+  Engine& engine() const;
+
+  bool enabled = true;
+
+ protected:
+  Component() = default;
+  Component(const Component&) = default;
+  Component& operator=(const Component&) = default;
+
+ private:
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+};
+
+// Copying helper: `class Foo : public Copyable<Foo, Component>`.
+template <class Derived, class Base = Component>
+class Copyable : public Base {
+ public:
+  std::unique_ptr<Component> clone() const override {
+    auto copy = std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    return copy;
+  }
+};
+
+// A game behaviour. It overrides only the hooks it needs; the frame loop
+// calls them in the order written down in Engine::frame().
+class BehaviourBase : public Component {
+ public:
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void lateUpdate() {}
+  virtual void onDestroy() {}
+
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(Collider&) {}
+  virtual void onCollisionStay(Collider&) {}
+  virtual void onCollisionExit(Collider&) {}
+
+  // Pointer events on the UI element this behaviour sits on.
+  virtual void onPointerDown() {}
+  virtual void onPointerUp() {}
+  virtual void onPointerEnter() {}
+  virtual void onPointerExit() {}
+  virtual void onClick() {}
+
+  // Raised by the object's animator (for example at the end of a swing).
+  virtual void onAnimationEvent(const std::string&) {}
+
+  // Runs the routine up to its first wait now; it then belongs to this
+  // behaviour's object and ends when that object is destroyed or deactivated.
+  void startRoutine(Routine routine);
+  // Ends every routine this behaviour started.
+  void stopAllRoutines();
+
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+
+ private:
+  friend class Scene;
+  friend class GameObject;
+  bool awoken_ = false;
+  bool started_ = false;
+};
+
+template <class Derived>
+class Behaviour : public Copyable<Derived, BehaviourBase> {};
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/Render.h"
+#include "platform/Ui.h"
+
+namespace engine {
+
+namespace {
+struct WorldItem {
+  int order;
+  float depth;
+  size_t seq;
+  GameObject* obj;
+  Component* what;
+};
+}  // namespace
+
+void Engine::renderFrame() {
+  if (!scene_ || !render_->drawsAnything()) return;
+  GameObject* cam = scene_->mainCamera();
+  Camera* c = cam ? cam->get<Camera>() : nullptr;
+  render_->beginFrame(c ? c->clear : Color{0, 0, 0, 1});
+  drawWorld();
+  drawUi();
+  drawKeyboard();
+  render_->endFrame();
+}
+
+void Engine::drawWorld() {
+  GameObject* cam = scene_->mainCamera();
+  Camera* c = cam ? cam->get<Camera>() : nullptr;
+  if (!c) return;
+  Vec2 screen = screenSize();
+  float ppu = screen.y / (2 * c->orthoSize);
+  std::vector<WorldItem> items;
+  const auto& objs = scene_->objects();
+  for (size_t i = 0; i < objs.size(); ++i) {
+    GameObject* o = objs[i];
+    if (!o->alive() || !o->activeInHierarchy()) continue;
+    for (auto& comp : o->components()) {
+      if (!comp->enabled) continue;
+      if (auto* s = dynamic_cast<SpriteRenderer*>(comp.get()); s && s->sprite)
+        items.push_back({s->order, o->position().z, i, o, s});
+      else if (auto* t = dynamic_cast<TextMesh*>(comp.get()); t && !t->text.empty())
+        items.push_back({t->order, o->position().z, i, o, t});
+      else if (auto* p = dynamic_cast<ParticleEffect*>(comp.get()); p && p->sprite)
+        items.push_back({p->order, o->position().z, i, o, p});
+    }
+  }
+  // Sorting order first, then farther (larger depth) first, then creation.
+  std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.seq < b.seq;
+  });
+  Rect view{-screen.x * 0.1f, -screen.y * 0.1f, screen.x * 1.2f, screen.y * 1.2f};
+  auto visible = [&](Rect r) {
+    return r.x < view.x + view.w && r.x + r.w > view.x && r.y < view.y + view.h && r.y + r.h > view.y;
+  };
+  for (auto& it : items) {
+    Vec2 scale = it.obj->lossyScale();
+    Vec2 centre = worldToScreen(it.obj->position().xy());
+    if (auto* s = dynamic_cast<SpriteRenderer*>(it.what)) {
+      Vec2 size = s->drawSize.x > 0 ? s->drawSize
+                                    : Vec2{s->sprite->width / s->sprite->pixelsPerUnit, s->sprite->height / s->sprite->pixelsPerUnit};
+      float w = size.x * std::fabs(scale.x) * ppu, h = size.y * std::fabs(scale.y) * ppu;
+      Rect r{centre.x - w / 2, centre.y - h / 2, w, h};
+      if (visible(r)) render_->drawSprite(*s->sprite, r, s->color, scale.x < 0);
+    } else if (auto* t = dynamic_cast<TextMesh*>(it.what)) {
+      render_->drawText(t->text, centre, t->height * ppu * std::fabs(scale.y), t->color, TextAlign::Center);
+    } else if (auto* p = dynamic_cast<ParticleEffect*>(it.what)) {
+      float w = p->size * ppu;
+      for (auto& q : p->particles) {
+        Vec2 sp = worldToScreen(q.pos);
+        Color col = p->color;
+        col.a *= 1 - q.age / q.life;
+        Rect r{sp.x - w / 2, sp.y - w / 2, w, w};
+        if (visible(r)) render_->drawSprite(*p->sprite, r, col, false);
+      }
+    }
+  }
+}
+
+namespace {
+void drawUiTree(RenderBackend& r, GameObject& o, Vec2 screen) {
+  if (!o.activeSelf() || !o.alive()) return;
+  Rect rect = uiRect(o, screen);
+  float k = screen.y / RectTransform::kReferenceHeight;
+  if (auto* img = o.get<Image>(); img && img->enabled) {
+    if (img->sprite)
+      r.drawSprite(*img->sprite, rect, img->color, false);
+    else
+      r.fillRect(rect, img->color);
+  }
+  if (auto* t = o.get<Text>(); t && t->enabled && !t->text.empty()) {
+    Vec2 at = t->align == TextAlign::Left    ? Vec2{rect.x, rect.y + rect.h / 2}
+              : t->align == TextAlign::Right ? Vec2{rect.x + rect.w, rect.y + rect.h / 2}
+                                             : rect.center();
+    r.drawText(t->text, at, t->fontSize * k, t->color, t->align);
+  }
+  for (auto* c : o.children()) drawUiTree(r, *c, screen);
+}
+}  // namespace
+
+void Engine::drawUi() {
+  Vec2 screen = screenSize();
+  for (auto* o : scene_->objects())
+    if (!o->parent() && isUiObject(*o)) drawUiTree(*render_, *o, screen);
+}
+
+void Engine::drawKeyboard() {
+  KeyboardHandle k = keyboard_.active();
+  if (!k) return;
+  Vec2 screen = screenSize();
+  float s = screen.y / RectTransform::kReferenceHeight;
+  Rect panel{screen.x * 0.2f, screen.y * 0.35f, screen.x * 0.6f, 120 * s};
+  render_->fillRect({0, 0, screen.x, screen.y}, {0, 0, 0, 0.45f});
+  render_->fillRect(panel, {0.95f, 0.93f, 0.88f, 1});
+  render_->drawText(k->text() + "_", panel.center(), 40 * s, {0.1f, 0.1f, 0.1f, 1}, TextAlign::Center);
+  render_->drawText("Enter: done   Esc: cancel", {panel.center().x, panel.y + panel.h + 24 * s}, 22 * s,
+                    {1, 1, 1, 1}, TextAlign::Center);
+}
+
+}  // namespace engine

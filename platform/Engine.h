@@ -1,0 +1,118 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Keyboard.h"
+#include "platform/Platform.h"
+#include "platform/Random.h"
+#include "platform/RenderBackend.h"
+#include "platform/Scene.h"
+#include "platform/Store.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
+
+namespace engine {
+
+class ParticleEffect;
+
+struct EngineConfig {
+  Vec2 screen{1280, 720};
+  Vec2 gravity{0, -9.81f};
+  uint64_t seed = 0;
+  Platform platform = Platform::Other;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+// The engine context: every service a behaviour may use, in one place.
+// Exactly one exists while the game runs; components reach it through
+// their object (Component::engine()).
+class Engine {
+ public:
+  Engine(EngineConfig config, std::unique_ptr<RenderBackend> render,
+         std::unique_ptr<AudioBackend> audio, std::unique_ptr<Store> store);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* current();
+
+  // Services.
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+  UiSystem& ui() { return ui_; }
+  AudioBackend& audio() { return *audio_; }
+  Store& store() { return *store_; }
+  ScreenKeyboard& keyboard() { return keyboard_; }
+  RenderBackend& render() { return *render_; }
+  Platform platform() const { return config_.platform; }
+
+  // Scenes: registered by name and number; a load requested during a
+  // frame happens at the end of that frame.
+  void registerScene(const std::string& name, int index, SceneBuilder build);
+  bool hasScene(const std::string& name) const;
+  void loadScene(const std::string& name);
+  void loadScene(int index);
+  void loadSceneNow(const std::string& name);
+  Scene& scene() { return *scene_; }
+  bool hasActiveScene() const { return scene_ != nullptr; }
+
+  void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  float timeScale() const { return time_.timeScale; }
+  void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int targetFrameRate() const { return targetFrameRate_; }
+  void quit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  // One whole frame of `realDt` unscaled seconds. Input must already be fed.
+  void frame(double realDt);
+  // Draws the current scene through the render backend.
+  void renderFrame();
+
+  Vec2 screenSize() const { return render_->outputSize(); }
+  Vec2 screenToWorld(Vec2 screenPoint) const;
+  Vec2 worldToScreen(Vec2 worldPoint) const;
+
+  uint32_t nextSerial() { return ++serial_; }
+
+ private:
+  void runFixedSteps();
+  void advanceEffects(float dt);
+  void simulateParticles(ParticleEffect& p, Vec3 at, float dt);
+  void drawWorld();
+  void drawUi();
+  void drawKeyboard();
+  void applyPendingLoad();
+
+  EngineConfig config_;
+  std::unique_ptr<RenderBackend> render_;
+  std::unique_ptr<AudioBackend> audio_;
+  std::unique_ptr<Store> store_;
+  Time time_;
+  Random random_;
+  Input input_;
+  UiSystem ui_;
+  ScreenKeyboard keyboard_;
+  struct SceneEntry {
+    std::string name;
+    int index;
+    SceneBuilder build;
+  };
+  std::vector<SceneEntry> scenes_;
+  std::unique_ptr<Scene> scene_;
+  std::optional<std::string> pendingLoad_;
+  double fixedAccumulator_ = 0;
+  int targetFrameRate_ = 60;
+  bool quit_ = false;
+  uint32_t serial_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position;  // screen pixels, origin top-left
+  bool ownedByUi = false;
+};
+
+// Buttons fed by keys and the gamepad (the on-screen ones are UI buttons).
+enum class VirtualButton { Jump, Pause, Slot1, Slot2, Slot3, Slot4, Slot5, Slot6, Slot7, Count };
+
+// What the player did this frame. Raw events come from SDL or from a
+// script; the UI claims the touches that land on it, and the world only
+// ever sees the rest through touchCount()/touch().
+class Input {
+ public:
+  // World touches: the ones that did not land on a UI element.
+  int touchCount() const { return int(worldTouches_.size()); }
+  const Touch& touch(int i) const { return worldTouches_[size_t(i)]; }
+  // Every touch, UI-owned or not.
+  const std::vector<Touch>& allTouches() const { return touches_; }
+
+  // The primary pointer (mouse, or the first touch).
+  bool pointerDown() const { return pointerDown_; }
+  bool pointerUp() const { return pointerUp_; }
+  bool pointerHeld() const { return pointerHeld_; }
+  Vec2 pointerPosition() const { return pointerPos_; }
+
+  bool buttonDown(VirtualButton b) const { return down_[size_t(b)]; }
+  bool buttonHeld(VirtualButton b) const { return held_[size_t(b)]; }
+  // Keyboard / gamepad stick (or a script's values), each axis in -1..1 (up is +y).
+  Vec2 axes() const { return overridden_ ? overrideAxes_ : axes_; }
+  // The window lost focus, or a phone app is going to the background.
+  bool focusLost() const { return focusLost_; }
+
+  // --- feeding (backends and scripts) ---
+  void beginFrame();
+  void fingerDown(int finger, Vec2 pos);
+  void fingerMove(int finger, Vec2 pos);
+  void fingerUp(int finger, Vec2 pos);
+  void setButton(VirtualButton b, bool held);
+  void setAxes(Vec2 a) { axes_ = a; }
+  void setPointerPosition(Vec2 p) { pointerPos_ = p; }
+  // Script values that hold until changed, whatever keys or sticks say.
+  void overrideAxes(Vec2 a) {
+    overridden_ = true;
+    overrideAxes_ = a;
+  }
+  // A primary-pointer press and release at `p` this frame, delivered to a
+  // UI element directly (no touch reaches the world).
+  void pressPointerAt(Vec2 p) {
+    pointerDown_ = pointerUp_ = true;
+    pointerPos_ = p;
+  }
+  void pointerDownAt(Vec2 p) {
+    pointerDown_ = pointerHeld_ = true;
+    pointerPos_ = p;
+  }
+  void pointerUpAt(Vec2 p) {
+    pointerUp_ = true;
+    pointerHeld_ = false;
+    pointerPos_ = p;
+  }
+  void setFocusLost() { focusLost_ = true; }
+  Touch* findTouch(int finger);
+  void claimForUi(int finger);
+  void finishFrame();  // builds the world touch list
+
+ private:
+  std::vector<Touch> touches_;
+  std::vector<Touch> worldTouches_;
+  bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
+  Vec2 pointerPos_;
+  std::array<bool, size_t(VirtualButton::Count)> down_{}, held_{};
+  Vec2 axes_;
+  Vec2 overrideAxes_;
+  bool overridden_ = false;
+  bool focusLost_ = false;
+};
+
+}  // namespace engine

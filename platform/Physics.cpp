@@ -1,0 +1,353 @@
+#include "platform/Physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace engine {
+
+namespace {
+constexpr float kMinExtent = 0.005f;
+b2Vec2 b2(Vec2 v) { return {v.x, v.y}; }
+Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
+uint32_t idOf(b2Fixture* f) { return uint32_t(f->GetUserData().pointer); }
+}  // namespace
+
+// Box2D calls these inside Step (and when bodies go); they only record.
+class PhysicsWorld::Listener : public b2ContactListener {
+ public:
+  void BeginContact(b2Contact* c) override {
+    records.push_back({idOf(c->GetFixtureA()), idOf(c->GetFixtureB()), true});
+  }
+  void EndContact(b2Contact* c) override {
+    records.push_back({idOf(c->GetFixtureA()), idOf(c->GetFixtureB()), false});
+  }
+  std::vector<ContactRecord> records;
+};
+
+// ---- Rigidbody ----
+
+b2Body* Rigidbody::body() const { return gameObject().body_; }
+
+Vec2 Rigidbody::velocity() const {
+  b2Body* b = body();
+  return b ? fromB2(b->GetLinearVelocity()) : pendingVelocity_;
+}
+
+void Rigidbody::setVelocity(Vec2 v) {
+  if (b2Body* b = body()) {
+    b->SetLinearVelocity(b2(v));
+    if (v.x != 0 || v.y != 0) b->SetAwake(true);
+  } else {
+    pendingVelocity_ = v;
+  }
+}
+
+void Rigidbody::addForce(Vec2 f) {
+  if (b2Body* b = body())
+    b->ApplyForceToCenter(b2(f), true);
+  else
+    pendingForce_ = pendingForce_ + f;
+}
+
+bool Rigidbody::awake() const {
+  b2Body* b = body();
+  return b && b->IsAwake();
+}
+
+// ---- Collider ----
+
+Collider::Collider(const Collider& o)
+    : Copyable<Collider>(o),
+      shape(o.shape),
+      size(o.size),
+      radius(o.radius),
+      offset(o.offset),
+      friction(o.friction),
+      restitution(o.restitution),
+      trigger_(o.trigger_) {}
+
+Collider Collider::box(Vec2 size, Vec2 offset, bool trigger) {
+  Collider c;
+  c.shape = ShapeKind::Box;
+  c.size = size;
+  c.offset = offset;
+  c.trigger_ = trigger;
+  return c;
+}
+
+Collider Collider::circle(float radius, Vec2 offset, bool trigger) {
+  Collider c;
+  c.shape = ShapeKind::Circle;
+  c.radius = radius;
+  c.offset = offset;
+  c.trigger_ = trigger;
+  return c;
+}
+
+const std::string& Collider::tag() const { return gameObject().tag(); }
+
+void Collider::rebuild() {
+  GameObject& o = gameObject();
+  if (o.alive()) o.scene()->physics().rebuildFixtures(o);
+}
+
+void Collider::setTrigger(bool t) {
+  if (t == trigger_) return;
+  trigger_ = t;
+  // A fresh fixture ends the old contacts and begins new ones of the new kind.
+  if (fixture_) {
+    GameObject& o = gameObject();
+    auto& phys = o.scene()->physics();
+    phys.detachFixture(*this);
+    phys.attachFixture(o, *this);
+  }
+}
+
+void Collider::setEnabled(bool on) {
+  if (on == enabled) return;
+  enabled = on;
+  GameObject& o = gameObject();
+  if (!o.alive()) return;
+  auto& phys = o.scene()->physics();
+  if (!on)
+    phys.detachFixture(*this);
+  else if (o.activeInHierarchy())
+    phys.syncBody(o), phys.attachFixture(o, *this);
+}
+
+void Collider::setShape(Vec2 s, Vec2 off) {
+  size = s;
+  offset = off;
+  rebuild();
+}
+
+Vec2 Collider::worldCenter() const {
+  GameObject& o = gameObject();
+  Vec2 sc = o.lossyScale();
+  Vec3 p = o.position();
+  return {p.x + offset.x * sc.x, p.y + offset.y * sc.y};
+}
+
+Vec2 Collider::worldHalfExtents() const {
+  Vec2 sc = gameObject().lossyScale();
+  return {std::max(kMinExtent, size.x * 0.5f * std::fabs(sc.x)), std::max(kMinExtent, size.y * 0.5f * std::fabs(sc.y))};
+}
+
+float Collider::worldRadius() const {
+  Vec2 sc = gameObject().lossyScale();
+  return std::max(kMinExtent, radius * std::max(std::fabs(sc.x), std::fabs(sc.y)));
+}
+
+bool Collider::overlapsPoint(Vec2 p) const {
+  Vec2 c = worldCenter();
+  if (shape == ShapeKind::Circle) return distance(c, p) <= worldRadius();
+  Vec2 h = worldHalfExtents();
+  return std::fabs(p.x - c.x) <= h.x && std::fabs(p.y - c.y) <= h.y;
+}
+
+bool Collider::overlapsCircle(Vec2 cc, float r) const {
+  Vec2 c = worldCenter();
+  if (shape == ShapeKind::Circle) return distance(c, cc) <= worldRadius() + r;
+  Vec2 h = worldHalfExtents();
+  Vec2 nearest{std::clamp(cc.x, c.x - h.x, c.x + h.x), std::clamp(cc.y, c.y - h.y, c.y + h.y)};
+  return distance(nearest, cc) <= r;
+}
+
+bool Collider::overlapsRect(Vec2 lo, Vec2 hi) const {
+  Vec2 c = worldCenter();
+  if (shape == ShapeKind::Circle) {
+    Vec2 nearest{std::clamp(c.x, lo.x, hi.x), std::clamp(c.y, lo.y, hi.y)};
+    return distance(nearest, c) <= worldRadius();
+  }
+  Vec2 h = worldHalfExtents();
+  return c.x - h.x <= hi.x && c.x + h.x >= lo.x && c.y - h.y <= hi.y && c.y + h.y >= lo.y;
+}
+
+// ---- PhysicsWorld ----
+
+PhysicsWorld::PhysicsWorld(Vec2 gravity)
+    : world_(std::make_unique<b2World>(b2(gravity))), listener_(std::make_unique<Listener>()) {
+  world_->SetContactListener(listener_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() { world_->SetContactListener(nullptr); }
+
+void PhysicsWorld::step(float dt) { world_->Step(dt, 8, 3); }
+
+size_t PhysicsWorld::bodyCount() const { return size_t(world_->GetBodyCount()); }
+
+void PhysicsWorld::syncBody(GameObject& obj) {
+  if (obj.body_ || !obj.alive() || !obj.activeInHierarchy()) return;
+  bool anyCollider = std::any_of(obj.colliders_.begin(), obj.colliders_.end(), [](Collider* c) { return c->enabled; });
+  Rigidbody* rb = obj.get<Rigidbody>();
+  if (!anyCollider && !rb) return;
+  b2BodyDef def;
+  def.type = !rb ? b2_staticBody : rb->type == BodyType::Dynamic ? b2_dynamicBody
+             : rb->type == BodyType::Kinematic                  ? b2_kinematicBody
+                                                                : b2_staticBody;
+  Vec3 p = obj.position();
+  def.position = {p.x, p.y};
+  def.fixedRotation = true;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&obj);
+  if (rb) {
+    def.gravityScale = rb->gravityScale;
+    def.linearDamping = rb->linearDamping;
+    def.linearVelocity = b2(rb->pendingVelocity_);
+  }
+  obj.body_ = world_->CreateBody(&def);
+  for (auto* c : obj.colliders_)
+    if (c->enabled) attachFixture(obj, *c);
+  if (rb && (rb->pendingForce_.x != 0 || rb->pendingForce_.y != 0)) {
+    obj.body_->ApplyForceToCenter(b2(rb->pendingForce_), true);
+    rb->pendingForce_ = {};
+  }
+  if (def.type != b2_staticBody) moving_.push_back(obj.body_);
+}
+
+void PhysicsWorld::attachFixture(GameObject& obj, Collider& col) {
+  if (!obj.body_ || col.fixture_) return;
+  if (!col.id_) col.id_ = nextColliderId_++;
+  colliders_[col.id_] = &col;
+  Vec2 sc = obj.lossyScale();
+  Vec2 center{col.offset.x * sc.x, col.offset.y * sc.y};
+  b2FixtureDef fd;
+  b2PolygonShape box;
+  b2CircleShape circle;
+  if (col.shape == ShapeKind::Box) {
+    Vec2 h = col.worldHalfExtents();
+    box.SetAsBox(h.x, h.y, b2(center), 0);
+    fd.shape = &box;
+    col.builtHalf_ = h;
+  } else {
+    circle.m_radius = col.worldRadius();
+    circle.m_p = b2(center);
+    fd.shape = &circle;
+    col.builtRadius_ = circle.m_radius;
+  }
+  col.builtCenter_ = center;
+  fd.isSensor = col.trigger_;
+  fd.friction = col.friction;
+  fd.restitution = col.restitution;
+  fd.density = 1;
+  fd.userData.pointer = col.id_;
+  col.fixture_ = obj.body_->CreateFixture(&fd);
+  if (Rigidbody* rb = obj.get<Rigidbody>(); rb && obj.body_->GetType() == b2_dynamicBody) {
+    b2MassData md{};
+    md.mass = std::max(0.001f, rb->mass);
+    md.I = 1;
+    obj.body_->SetMassData(&md);
+  }
+}
+
+void PhysicsWorld::detachFixture(Collider& col) {
+  if (!col.fixture_) return;
+  col.fixture_->GetBody()->DestroyFixture(col.fixture_);  // records EndContact for touching pairs
+  col.fixture_ = nullptr;
+}
+
+void PhysicsWorld::removeBody(GameObject& obj) {
+  if (!obj.body_) return;
+  for (auto* c : obj.colliders_) c->fixture_ = nullptr;
+  moving_.erase(std::remove(moving_.begin(), moving_.end(), obj.body_), moving_.end());
+  world_->DestroyBody(obj.body_);  // records EndContact for touching pairs
+  obj.body_ = nullptr;
+}
+
+void PhysicsWorld::forget(GameObject& obj) {
+  removeBody(obj);
+  for (auto* c : obj.colliders_)
+    if (c->id_) colliders_.erase(c->id_);
+}
+
+void PhysicsWorld::rebuildFixtures(GameObject& obj) {
+  if (!obj.body_) return;
+  Vec2 sc = obj.lossyScale();
+  for (auto* c : obj.colliders_) {
+    if (!c->fixture_) continue;
+    Vec2 center{c->offset.x * sc.x, c->offset.y * sc.y};
+    bool same = center == c->builtCenter_ &&
+                (c->shape == ShapeKind::Box ? c->worldHalfExtents() == c->builtHalf_ : c->worldRadius() == c->builtRadius_);
+    if (same) continue;  // a mirror of a centred shape changes nothing
+    detachFixture(*c);
+    attachFixture(obj, *c);
+  }
+  teleport(obj);
+}
+
+void PhysicsWorld::teleport(GameObject& obj) {
+  if (!obj.body_) return;
+  Vec3 p = obj.position();
+  obj.body_->SetTransform({p.x, p.y}, 0);
+  if (obj.body_->GetType() != b2_staticBody) obj.body_->SetAwake(true);
+}
+
+void PhysicsWorld::writeBackTransforms() {
+  for (b2Body* b : moving_) {
+    if (!b->IsAwake()) continue;
+    auto* obj = reinterpret_cast<GameObject*>(b->GetUserData().pointer);
+    b2Vec2 p = b->GetPosition();
+    Vec3 world{p.x, p.y, obj->position().z};
+    // Write the position without teleporting the body back.
+    if (obj->parent_) {
+      Vec3 pp = obj->parent_->position();
+      Vec2 ps = obj->parent_->lossyScale();
+      obj->localPos_ = {ps.x != 0 ? (world.x - pp.x) / ps.x : 0, ps.y != 0 ? (world.y - pp.y) / ps.y : 0, world.z - pp.z};
+    } else {
+      obj->localPos_ = world;
+    }
+    for (auto* c : obj->children_) c->transformChanged(false);
+  }
+}
+
+Collider* PhysicsWorld::collider(uint32_t id) const {
+  auto it = colliders_.find(id);
+  return it == colliders_.end() ? nullptr : it->second;
+}
+
+std::vector<ContactRecord> PhysicsWorld::takeRecords() { return std::exchange(listener_->records, {}); }
+
+template <class Test>
+std::vector<Collider*> PhysicsWorld::query(Vec2 lo, Vec2 hi, Test test, bool firstOnly) const {
+  struct Callback : b2QueryCallback {
+    const PhysicsWorld* self;
+    Test* test;
+    bool firstOnly;
+    std::vector<Collider*> found;
+    bool ReportFixture(b2Fixture* f) override {
+      Collider* c = self->collider(idOf(f));
+      if (!c || !c->gameObject().alive() || !c->enabled || !(*test)(*c)) return true;
+      found.push_back(c);
+      return !firstOnly;
+    }
+  } cb;
+  cb.self = this;
+  cb.test = &test;
+  cb.firstOnly = firstOnly;
+  constexpr float e = 1e-4f;
+  b2AABB box;
+  box.lowerBound = {lo.x - e, lo.y - e};
+  box.upperBound = {hi.x + e, hi.y + e};
+  world_->QueryAABB(&cb, box);
+  return std::move(cb.found);
+}
+
+Collider* PhysicsWorld::overlapPoint(Vec2 p) const {
+  auto found = query(p, p, [&](const Collider& c) { return c.overlapsPoint(p); }, true);
+  return found.empty() ? nullptr : found.front();
+}
+
+std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 center, float r) const {
+  return query(center - Vec2{r, r}, center + Vec2{r, r}, [&](const Collider& c) { return c.overlapsCircle(center, r); },
+               false);
+}
+
+std::vector<Collider*> PhysicsWorld::overlapArea(Vec2 a, Vec2 b) const {
+  Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+  return query(lo, hi, [&](const Collider& c) { return c.overlapsRect(lo, hi); }, false);
+}
+
+}  // namespace engine

@@ -1,0 +1,440 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+
+namespace engine {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-7;
+uint64_t pairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (uint64_t(a) << 32) | b;
+}
+template <class F>
+void forActiveSubtree(GameObject& obj, F&& f) {
+  if (!obj.activeSelf()) return;
+  f(obj);
+  // Handlers may re-parent; walk a copy of the child list.
+  auto kids = obj.children();
+  for (auto* c : kids)
+    if (c->parent() == &obj && c->alive()) forActiveSubtree(*c, f);
+}
+bool live(const GameObject& o) { return o.alive() && o.activeInHierarchy(); }
+}  // namespace
+
+Scene::Scene(Engine& engine, std::string name, int index, Vec2 gravity)
+    : engine_(engine), name_(std::move(name)), index_(index), physics_(gravity) {}
+
+Scene::~Scene() {
+  for (auto& e : routines_)
+    if (e.handle) e.handle.destroy();
+  for (auto& e : newRoutines_)
+    if (e.handle) e.handle.destroy();
+  // Bodies go with the physics world; objects must not try to remove theirs.
+  for (auto& s : slots_)
+    if (s) s->body_ = nullptr;
+  for (auto& s : slots_)
+    if (s) {
+      for (auto* c : s->colliders_) c->fixture_ = nullptr;
+      s->scene_ = nullptr;
+    }
+}
+
+GameObject& Scene::create(const std::string& name, GameObject* parent) {
+  return adopt(std::make_unique<GameObject>(name), parent);
+}
+
+GameObject& Scene::instantiate(const GameObject& original, Vec3 position) {
+  auto copy = original.cloneTree();
+  copy->setName(original.name() + "(Clone)");
+  copy->localPos_ = position;
+  return adopt(std::move(copy), nullptr);
+}
+
+GameObject& Scene::adopt(std::unique_ptr<GameObject> obj, GameObject* parent) {
+  // Registers the tree: the scene owns every live object in a slot.
+  std::vector<GameObject*> stack{obj.get()};
+  std::vector<std::unique_ptr<GameObject>> owned;
+  owned.push_back(std::move(obj));
+  for (size_t i = 0; i < owned.size(); ++i) {
+    GameObject* o = owned[i].get();
+    for (auto& ch : o->ownedChildren_) owned.push_back(std::move(ch));
+    o->ownedChildren_.clear();
+  }
+  GameObject* root = owned.front().get();
+  for (auto& up : owned) {
+    GameObject* o = up.get();
+    o->scene_ = this;
+    o->serial_ = engine_.nextSerial();
+    for (auto* b : o->behaviours_) b->awoken_ = b->started_ = false;
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+      slot = freeSlots_.back();
+      freeSlots_.pop_back();
+      slots_[slot] = std::move(up);
+    } else {
+      slot = uint32_t(slots_.size());
+      slots_.push_back(std::move(up));
+    }
+    o->slot_ = slot;
+    order_.push_back(o);
+  }
+  if (parent) {
+    root->parent_ = parent;
+    parent->children_.push_back(root);
+  }
+  if (!loading_ && root->activeInHierarchy()) enterHierarchy(*root);
+  return *root;
+}
+
+void Scene::enterHierarchy(GameObject& root) {
+  forActiveSubtree(root, [&](GameObject& o) {
+    if (!o.alive()) return;
+    bool needsStart = false;
+    auto behaviours = o.behaviours_;
+    for (auto* b : behaviours) {
+      if (!live(o)) return;
+      if (!b->awoken_) {
+        b->awoken_ = true;
+        b->awake();
+      }
+      if (!live(o)) return;
+      if (b->enabled) b->onEnable();
+      needsStart |= !b->started_;
+    }
+    if (!live(o)) return;
+    if (needsStart && std::find(pendingStart_.begin(), pendingStart_.end(), &o) == pendingStart_.end())
+      pendingStart_.push_back(&o);
+    physics_.syncBody(o);
+  });
+}
+
+void Scene::leaveHierarchy(GameObject& root) {
+  // Called after the flag flipped: visit what was active below root.
+  std::vector<GameObject*> nodes;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    nodes.push_back(o);
+    for (auto* c : o->children_)
+      if (c->activeSelf()) stack.push_back(c);
+  }
+  for (auto* o : nodes) {
+    killRoutinesOf(*o);
+    physics_.removeBody(*o);
+    for (auto* b : o->behaviours_)
+      if (b->awoken_ && b->enabled) b->onDisable();
+  }
+}
+
+void Scene::activationChanged(GameObject& root, bool nowActive) {
+  if (loading_) return;
+  if (nowActive)
+    enterHierarchy(root);
+  else
+    leaveHierarchy(root);
+}
+
+void Scene::finishLoading() {
+  loading_ = false;
+  auto roots = order_;
+  for (auto* o : roots)
+    if (o->alive() && !o->parent() && o->activeSelf()) enterHierarchy(*o);
+}
+
+void Scene::destroy(GameObject& obj) {
+  if (!obj.alive() || obj.scene() != this) return;
+  markDestroyed(obj);
+}
+
+void Scene::destroy(GameObject& obj, double delay) {
+  if (!obj.alive()) return;
+  if (delay <= 0) return destroy(obj);
+  delayed_.push_back({obj.ref(), engine_.time().time + delay});
+}
+
+void Scene::markDestroyed(GameObject& obj) {
+  // Leaves queries, contacts and handlers at once; freed at frame end.
+  killRoutinesOf(obj);
+  physics_.removeBody(obj);
+  obj.destroyed_ = true;
+  graveyard_.push_back(&obj);
+  for (auto* c : obj.children_)
+    if (!c->destroyed_) markDestroyed(*c);
+}
+
+GameObject* Scene::find(const std::string& name) const {
+  for (auto* o : order_)
+    if (o->name() == name && live(*o)) return o;
+  return nullptr;
+}
+
+GameObject* Scene::findAny(const std::string& name) const {
+  for (auto* o : order_)
+    if (o->name() == name && o->alive()) return o;
+  return nullptr;
+}
+
+GameObject* Scene::resolve(uint32_t slot, uint32_t serial) const {
+  if (slot >= slots_.size() || !slots_[slot]) return nullptr;
+  GameObject* o = slots_[slot].get();
+  return o->serial_ == serial && !o->destroyed_ ? o : nullptr;
+}
+
+void Scene::runStarts() {
+  if (pendingStart_.empty()) return;
+  auto pending = std::move(pendingStart_);
+  pendingStart_.clear();
+  for (auto* o : pending) {
+    if (!o->alive()) continue;
+    if (!o->activeInHierarchy()) {
+      pendingStart_.push_back(o);
+      continue;
+    }
+    auto behaviours = o->behaviours_;
+    for (auto* b : behaviours) {
+      if (!live(*o)) break;
+      if (b->awoken_ && !b->started_ && b->enabled) {
+        b->started_ = true;
+        b->start();
+      }
+    }
+  }
+}
+
+template <class F>
+static void eachStarted(const std::vector<GameObject*>& order, F&& call) {
+  // Objects created during the pass join the next one.
+  const size_t n = order.size();
+  for (size_t i = 0; i < n; ++i) {
+    GameObject* o = order[i];
+    if (!live(*o)) continue;
+    const auto& bs = o->behaviours();
+    for (size_t k = 0; k < bs.size(); ++k) {
+      BehaviourBase* b = bs[k];
+      if (b->enabled && b->awoken() && b->started()) call(*b);
+      if (!live(*o)) break;
+    }
+  }
+}
+
+void Scene::fixedStep(float dt) {
+  eachStarted(order_, [](BehaviourBase& b) { b.fixedUpdate(); });
+  physics_.step(dt);
+  physics_.writeBackTransforms();
+  dispatchContacts();
+}
+
+void Scene::runUpdates() {
+  runStarts();
+  eachStarted(order_, [](BehaviourBase& b) { b.update(); });
+}
+
+void Scene::runLateUpdates() {
+  eachStarted(order_, [](BehaviourBase& b) { b.lateUpdate(); });
+}
+
+void Scene::dispatchContacts() {
+  auto records = physics_.takeRecords();
+  if (records.empty() && pairs_.empty()) return;
+  std::vector<std::pair<uint64_t, PairState>> ended;
+  for (const auto& r : records) {
+    uint64_t key = pairKey(r.a, r.b);
+    if (r.begin) {
+      Collider* a = physics_.collider(r.a);
+      Collider* b = physics_.collider(r.b);
+      if (!a || !b || pairs_.count(key)) continue;
+      bool trigger = a->isTrigger() || b->isTrigger();
+      pairs_[key] = {trigger, false};
+      deliver(r.a, r.b, trigger, 0);
+      deliver(r.b, r.a, trigger, 0);
+    } else {
+      auto it = pairs_.find(key);
+      if (it == pairs_.end()) continue;
+      ended.push_back(*it);
+      pairs_.erase(it);
+    }
+  }
+  // Stay every step while touching (asleep or not), then the exits, so a
+  // flag kept by "stay" is cleared by an exit in the same step.
+  std::vector<std::pair<uint64_t, PairState>> touching(pairs_.begin(), pairs_.end());
+  for (auto& [key, st] : touching) {
+    uint32_t a = uint32_t(key >> 32), b = uint32_t(key);
+    deliver(a, b, st.trigger, 1);
+    deliver(b, a, st.trigger, 1);
+  }
+  for (auto& [key, st] : ended) {
+    uint32_t a = uint32_t(key >> 32), b = uint32_t(key);
+    deliver(a, b, st.trigger, 2);
+    deliver(b, a, st.trigger, 2);
+  }
+}
+
+void Scene::deliver(uint32_t selfId, uint32_t otherId, bool trigger, int phase) {
+  Collider* self = physics_.collider(selfId);
+  Collider* other = physics_.collider(otherId);
+  if (!self || !other) return;
+  GameObject& so = self->gameObject();
+  if (!live(so)) return;
+  if (phase != 2 && !live(other->gameObject())) return;
+  auto behaviours = so.behaviours_;
+  for (auto* b : behaviours) {
+    if (!b->enabled || !b->awoken_) continue;
+    if (trigger) {
+      if (phase == 0) b->onTriggerEnter(*other);
+      else if (phase == 1) b->onTriggerStay(*other);
+      else b->onTriggerExit(*other);
+    } else {
+      if (phase == 0) b->onCollisionEnter(*other);
+      else if (phase == 1) b->onCollisionStay(*other);
+      else b->onCollisionExit(*other);
+    }
+    if (!live(so)) return;
+  }
+}
+
+void Scene::startRoutine(BehaviourBase& owner, Routine routine) {
+  Routine::Handle h = routine.release();
+  if (!h) return;
+  GameObject& obj = owner.gameObject();
+  if (!live(obj)) {
+    h.destroy();
+    return;
+  }
+  RoutineEntry e{h, &owner, obj.ref(), 0, ++routineSeq_};
+  if (resumeRoutine(e, engine_.time().time)) newRoutines_.push_back(e);
+}
+
+bool Scene::resumeRoutine(RoutineEntry& e, double now) {
+  Routine::Handle prev = running_;
+  bool prevCancelled = runningCancelled_;
+  running_ = e.handle;
+  runningCancelled_ = false;
+  e.handle.resume();
+  bool keep = !e.handle.done() && !runningCancelled_;
+  running_ = prev;
+  runningCancelled_ = prevCancelled;
+  if (!keep) {
+    e.handle.destroy();
+    e.handle = {};
+    return false;
+  }
+  e.due = now + e.handle.promise().waitSeconds;
+  return true;
+}
+
+void Scene::runRoutines(double now) {
+  for (auto& e : newRoutines_) routines_.push_back(e);
+  newRoutines_.clear();
+  std::vector<std::pair<double, uint64_t>> due;
+  for (auto& e : routines_)
+    if (e.handle && e.due <= now + kTimeEpsilon) due.push_back({e.due, e.seq});
+  std::sort(due.begin(), due.end());
+  for (auto& [when, seq] : due) {
+    auto it = std::lower_bound(routines_.begin(), routines_.end(), seq,
+                               [](const RoutineEntry& e, uint64_t s) { return e.seq < s; });
+    if (it == routines_.end() || it->seq != seq || !it->handle) continue;
+    GameObject* o = it->object.get();
+    if (!o || !o->activeInHierarchy()) {
+      it->handle.destroy();
+      it->handle = {};
+      continue;
+    }
+    resumeRoutine(*it, now);
+  }
+  // Delayed removals that are due.
+  if (!delayed_.empty()) {
+    auto pending = std::move(delayed_);
+    delayed_.clear();
+    for (auto& d : pending) {
+      if (d.due <= now + kTimeEpsilon) {
+        if (GameObject* o = d.object.get()) destroy(*o);
+      } else {
+        delayed_.push_back(d);
+      }
+    }
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.handle; }),
+                  routines_.end());
+}
+
+void Scene::killRoutinesOf(const GameObject& obj) {
+  auto kill = [&](std::vector<RoutineEntry>& list) {
+    for (auto& e : list) {
+      if (!e.handle || &e.owner->gameObject() != &obj) continue;
+      if (e.handle == running_) {
+        runningCancelled_ = true;
+        continue;
+      }
+      e.handle.destroy();
+      e.handle = {};
+    }
+  };
+  kill(routines_);
+  kill(newRoutines_);
+  newRoutines_.erase(std::remove_if(newRoutines_.begin(), newRoutines_.end(), [](const RoutineEntry& e) { return !e.handle; }),
+                     newRoutines_.end());
+}
+
+void Scene::stopRoutines(const BehaviourBase& owner) {
+  auto stop = [&](std::vector<RoutineEntry>& list) {
+    for (auto& e : list) {
+      if (!e.handle || e.owner != &owner) continue;
+      if (e.handle == running_) {
+        runningCancelled_ = true;
+        continue;
+      }
+      e.handle.destroy();
+      e.handle = {};
+    }
+  };
+  stop(routines_);
+  stop(newRoutines_);
+}
+
+void Scene::flushRemovals() {
+  if (graveyard_.empty()) return;
+  // Exits caused by these removals reach the survivors before the memory goes.
+  dispatchContacts();
+  auto dead = std::move(graveyard_);
+  graveyard_.clear();
+  for (auto* o : dead) {
+    auto behaviours = o->behaviours_;
+    for (auto* b : behaviours)
+      if (b->awoken_) b->onDestroy();
+  }
+  for (auto* o : dead) {
+    physics_.forget(*o);
+    if (o->parent_ && !o->parent_->destroyed_) o->detachFromParent();
+  }
+  auto isDead = [](GameObject* o) { return o->destroyed_; };
+  order_.erase(std::remove_if(order_.begin(), order_.end(), isDead), order_.end());
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isDead), pendingStart_.end());
+  for (auto* o : dead) {
+    uint32_t slot = o->slot_;
+    o->scene_ = nullptr;
+    o->children_.clear();
+    o->parent_ = nullptr;
+    slots_[slot].reset();
+    freeSlots_.push_back(slot);
+  }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void BehaviourBase::startRoutine(Routine routine) {
+  GameObject& o = gameObject();
+  if (o.alive()) o.scene()->startRoutine(*this, std::move(routine));
+}
+
+void BehaviourBase::stopAllRoutines() {
+  GameObject& o = gameObject();
+  if (o.alive()) o.scene()->stopRoutines(*this);
+}
+
+}  // namespace engine

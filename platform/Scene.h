@@ -1,0 +1,122 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Routine.h"
+
+namespace engine {
+
+class Engine;
+
+// One loaded scene: its live objects, its physics world, its routines.
+// Loading another scene discards all of it.
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name, int index, Vec2 gravity);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& engine() const { return engine_; }
+  const std::string& name() const { return name_; }
+  int index() const { return index_; }
+
+  // A new empty live object (active).
+  GameObject& create(const std::string& name, GameObject* parent = nullptr);
+  // A live copy of `original` (a template or a live object) at a world
+  // position, at the top level, named "<name>(Clone)". Its creation
+  // handlers have run when this returns.
+  GameObject& instantiate(const GameObject& original, Vec3 position);
+  // Marks the object and its children at once; freed at the end of the frame.
+  void destroy(GameObject& obj);
+  // The same after `delay` seconds of scaled time.
+  void destroy(GameObject& obj, double delay);
+
+  // First live object active in hierarchy with this name, in creation order.
+  GameObject* find(const std::string& name) const;
+  // First live object with this name, active or not.
+  GameObject* findAny(const std::string& name) const;
+  GameObject* resolve(uint32_t slot, uint32_t serial) const;
+  // Live objects in creation order (may include destroyed ones until the
+  // end of the frame; check alive()).
+  const std::vector<GameObject*>& objects() const { return order_; }
+
+  GameObject* mainCamera() const { return mainCamera_.get(); }
+  void setMainCamera(GameObject& cam) { mainCamera_ = cam.ref(); }
+  PhysicsWorld& physics() { return physics_; }
+
+  // While loading, creation handlers wait until finishLoading().
+  void beginLoading() { loading_ = true; }
+  void finishLoading();
+  bool loading() const { return loading_; }
+
+  // Frame-loop passes (called by Engine::frame in this order).
+  void runStarts();
+  void fixedStep(float dt);
+  void runUpdates();
+  void runRoutines(double now);
+  void runLateUpdates();
+  void flushRemovals();
+
+  // Routines.
+  void startRoutine(BehaviourBase& owner, Routine routine);
+  void stopRoutines(const BehaviourBase& owner);
+  size_t routineCount() const { return routines_.size() + newRoutines_.size(); }
+
+  // Activation bookkeeping, called by GameObject::setActive.
+  void activationChanged(GameObject& root, bool nowActive);
+
+ private:
+  struct RoutineEntry {
+    Routine::Handle handle;
+    BehaviourBase* owner;
+    ObjectRef object;
+    double due;
+    uint64_t seq;
+  };
+  struct DelayedDestroy {
+    ObjectRef object;
+    double due;
+  };
+  struct PairState {
+    bool trigger;
+    bool endedThisStep;
+  };
+
+  GameObject& adopt(std::unique_ptr<GameObject> obj, GameObject* parent);
+  void enterHierarchy(GameObject& obj);  // awake/onEnable/body for an active subtree
+  void leaveHierarchy(GameObject& obj);  // onDisable/routines/body
+  void markDestroyed(GameObject& obj);
+  void dispatchContacts();
+  void deliver(uint32_t self, uint32_t other, bool trigger, int phase);
+  bool resumeRoutine(RoutineEntry& e, double now);
+  void killRoutinesOf(const GameObject& obj);
+
+  Engine& engine_;
+  std::string name_;
+  int index_;
+  std::vector<std::unique_ptr<GameObject>> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<GameObject*> order_;
+  std::vector<GameObject*> pendingStart_;
+  std::vector<GameObject*> graveyard_;
+  ObjectRef mainCamera_;
+  PhysicsWorld physics_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<RoutineEntry> newRoutines_;
+  std::vector<DelayedDestroy> delayed_;
+  std::map<uint64_t, PairState> pairs_;
+  uint64_t routineSeq_ = 0;
+  Routine::Handle running_{};
+  bool runningCancelled_ = false;
+  bool loading_ = false;
+  double now_ = 0;
+};
+
+}  // namespace engine

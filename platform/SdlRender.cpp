@@ -1,0 +1,344 @@
+#include "platform/SdlRender.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+namespace engine {
+
+std::shared_ptr<Sprite> Sprite::make(std::string name, int w, int h) {
+  static std::atomic<uint32_t> lastId{0};
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = std::move(name);
+  sprite->width = std::max(w, 0);
+  sprite->height = std::max(h, 0);
+  sprite->pixels.assign(size_t(sprite->width) * size_t(sprite->height), 0);
+  sprite->id = ++lastId;
+  return sprite;
+}
+
+namespace {
+
+constexpr const char* kFontPaths[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+constexpr size_t kMaxTextTextures = 256;
+constexpr size_t kMaxSpriteTextures = 4096;
+
+Uint8 channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+void applyTint(SDL_Texture* texture, Color tint) {
+  SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
+  SDL_SetTextureAlphaMod(texture, channel(tint.a));
+}
+
+SDL_Surface* newRgbaSurface(int w, int h) {
+  return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+}
+
+SDL_Texture* textureFromSprite(SDL_Renderer* renderer, const Sprite& sprite) {
+  if (sprite.width <= 0 || sprite.height <= 0 ||
+      sprite.pixels.size() != size_t(sprite.width) * size_t(sprite.height))
+    return nullptr;
+  // 0xRRGGBBAA packed in a uint32 is exactly SDL's RGBA8888 on any endianness.
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888,
+                                           SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+  if (!texture) return nullptr;
+  SDL_UpdateTexture(texture, nullptr, sprite.pixels.data(), sprite.width * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // pixel art stays crisp
+  return texture;
+}
+
+}  // namespace
+
+struct SdlRender::Caches {
+  struct Text {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+  };
+  std::unordered_map<uint32_t, SDL_Texture*> sprites;
+  std::unordered_map<int, TTF_Font*> fonts;
+  std::unordered_map<std::string, Text> texts;
+  SDL_Texture* frameTarget = nullptr;  // window: each frame is drawn here first
+  int frameW = 0, frameH = 0;
+  bool targetsSupported = false;
+  bool fontMissing = false;
+  uint64_t frame = 0;
+
+  void clearSprites() {
+    for (auto& [id, texture] : sprites) SDL_DestroyTexture(texture);
+    sprites.clear();
+  }
+  void clearTexts() {
+    for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
+    texts.clear();
+  }
+  // Keeps only what this frame drew, so a changing text cannot grow without bound.
+  void trimTexts() {
+    if (texts.size() <= kMaxTextTextures) return;
+    for (auto it = texts.begin(); it != texts.end();) {
+      if (it->second.lastUsed == frame) {
+        ++it;
+      } else {
+        SDL_DestroyTexture(it->second.texture);
+        it = texts.erase(it);
+      }
+    }
+  }
+  void release() {
+    clearSprites();
+    clearTexts();
+    for (auto& [size, font] : fonts) TTF_CloseFont(font);
+    fonts.clear();
+    if (frameTarget) SDL_DestroyTexture(frameTarget);
+    frameTarget = nullptr;
+  }
+
+  TTF_Font* font(int pixelHeight);
+  const Text* text(SDL_Renderer* renderer, const std::string& s, int pixelHeight, TextAlign align);
+};
+
+// Opens the font so that its line height matches `pixelHeight`.
+TTF_Font* SdlRender::Caches::font(int pixelHeight) {
+  if (auto it = fonts.find(pixelHeight); it != fonts.end()) return it->second;
+  if (fontMissing) return nullptr;
+  TTF_Font* opened = nullptr;
+  for (const char* path : kFontPaths)
+    if ((opened = TTF_OpenFont(path, pixelHeight))) break;
+  if (!opened) {
+    std::fprintf(stderr, "SdlRender: no font could be opened (%s); text is not drawn\n",
+                 TTF_GetError());
+    fontMissing = true;
+    return nullptr;
+  }
+  int lineHeight = TTF_FontHeight(opened);
+  if (lineHeight > 0 && lineHeight != pixelHeight)
+    TTF_SetFontSize(opened, std::max(1, int(std::lround(float(pixelHeight) * pixelHeight / lineHeight))));
+  fonts[pixelHeight] = opened;
+  return opened;
+}
+
+const SdlRender::Caches::Text* SdlRender::Caches::text(SDL_Renderer* renderer, const std::string& s,
+                                                        int pixelHeight, TextAlign align) {
+  std::string key = std::to_string(pixelHeight) + '/' + std::to_string(int(align)) + '/' + s;
+  if (auto it = texts.find(key); it != texts.end()) {
+    it->second.lastUsed = frame;
+    return &it->second;
+  }
+  TTF_Font* f = font(pixelHeight);
+  if (!f) return nullptr;
+  static constexpr int kWrapAlign[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
+                                       TTF_WRAPPED_ALIGN_RIGHT};
+  TTF_SetFontWrappedAlign(f, kWrapAlign[int(align)]);
+  // Rendered white once; the colour is applied as a modulation when drawn.
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  if (!surface) return nullptr;
+  Text entry{SDL_CreateTextureFromSurface(renderer, surface), surface->w, surface->h, frame};
+  SDL_FreeSurface(surface);
+  if (!entry.texture) return nullptr;
+  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  return &(texts[key] = entry);
+}
+
+SdlRender::SdlRender(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface)
+    : window_(window), renderer_(renderer), surface_(surface), caches_(std::make_unique<Caches>()) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  ttfReady_ = TTF_Init() == 0;  // refcounted by SDL_ttf
+  if (!ttfReady_) {
+    std::fprintf(stderr, "SdlRender: TTF_Init failed (%s); text is not drawn\n", TTF_GetError());
+    caches_->fontMissing = true;
+  }
+  caches_->targetsSupported = window_ && SDL_RenderTargetSupported(renderer_);
+}
+
+SdlRender::~SdlRender() {
+  caches_->release();
+  if (ttfReady_) TTF_Quit();
+  if (lastFrame_) SDL_FreeSurface(lastFrame_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+std::unique_ptr<SdlRender> SdlRender::createWindow(const std::string& title, int w, int h) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "SdlRender: cannot start video (%s)\n", SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        w, h, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+  SDL_Renderer* renderer = nullptr;
+  if (window) {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer) {
+    std::fprintf(stderr, "SdlRender: cannot open a window (%s)\n", SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRender>(new SdlRender(window, renderer, nullptr));
+}
+
+std::unique_ptr<SdlRender> SdlRender::createOffscreen(int w, int h) {
+  SDL_Surface* surface = newRgbaSurface(std::max(w, 1), std::max(h, 1));
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    std::fprintf(stderr, "SdlRender: cannot create an offscreen renderer (%s)\n", SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRender>(new SdlRender(nullptr, renderer, surface));
+}
+
+Vec2 SdlRender::outputSize() const {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 && surface_) {
+    w = surface_->w;
+    h = surface_->h;
+  }
+  return {float(w), float(h)};
+}
+
+Vec2 SdlRender::windowToOutput(Vec2 windowPoint) const {
+  if (!window_) return windowPoint;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (ww <= 0 || wh <= 0) return windowPoint;
+  Vec2 out = outputSize();
+  return {windowPoint.x * out.x / float(ww), windowPoint.y * out.y / float(wh)};
+}
+
+// Recreated whenever the window's pixel size changes.
+void SdlRender::ensureFrameTarget() {
+  if (!caches_->targetsSupported) return;
+  Vec2 size = outputSize();
+  int w = std::max(1, int(size.x)), h = std::max(1, int(size.y));
+  if (caches_->frameTarget && caches_->frameW == w && caches_->frameH == h) return;
+  if (caches_->frameTarget) SDL_DestroyTexture(caches_->frameTarget);
+  caches_->frameTarget =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  caches_->frameW = w;
+  caches_->frameH = h;
+  if (caches_->frameTarget) SDL_SetTextureBlendMode(caches_->frameTarget, SDL_BLENDMODE_NONE);
+  else caches_->targetsSupported = false;
+}
+
+void SdlRender::beginFrame(Color clear) {
+  ++caches_->frame;
+  if (caches_->sprites.size() > kMaxSpriteTextures) caches_->clearSprites();
+  ensureFrameTarget();
+  if (caches_->frameTarget) SDL_SetRenderTarget(renderer_, caches_->frameTarget);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), 255);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRender::drawSprite(const Sprite& sprite, Rect dst, Color tint, bool flipX) {
+  if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
+  SDL_Texture* texture = nullptr;
+  bool cached = sprite.id != 0;  // a sprite not made by Sprite::make has no stable identity
+  if (cached) {
+    auto it = caches_->sprites.find(sprite.id);
+    if (it == caches_->sprites.end())
+      it = caches_->sprites.emplace(sprite.id, textureFromSprite(renderer_, sprite)).first;
+    texture = it->second;
+  } else {
+    texture = textureFromSprite(renderer_, sprite);
+  }
+  if (!texture) return;
+  applyTint(texture, tint);
+  SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, 0.0, nullptr,
+                    flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  if (!cached) SDL_DestroyTexture(texture);
+}
+
+void SdlRender::fillRect(Rect dst, Color color) {
+  if (dst.w <= 0 || dst.h <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b),
+                         channel(color.a));
+  SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+  SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void SdlRender::drawText(const std::string& text, Vec2 origin, float pixelHeight, Color color,
+                         TextAlign align) {
+  int px = int(std::lround(pixelHeight));
+  if (text.empty() || px < 1 || color.a <= 0) return;
+  const Caches::Text* entry = caches_->text(renderer_, text, px, align);
+  if (!entry) return;
+  static constexpr float kAnchor[] = {0.f, 0.5f, 1.f};
+  // Whole pixels keep glyph edges sharp.
+  SDL_FRect rect{std::round(origin.x - kAnchor[int(align)] * float(entry->w)),
+                 std::round(origin.y - float(entry->h) / 2), float(entry->w), float(entry->h)};
+  applyTint(entry->texture, color);
+  SDL_RenderCopyF(renderer_, entry->texture, nullptr, &rect);
+}
+
+// Copies what the renderer currently targets into lastFrame_.
+bool SdlRender::readBackFrame() {
+  Vec2 size = outputSize();
+  int w = std::max(1, int(size.x)), h = std::max(1, int(size.y));
+  if (!lastFrame_ || lastFrame_->w != w || lastFrame_->h != h) {
+    if (lastFrame_) SDL_FreeSurface(lastFrame_);
+    lastFrame_ = newRgbaSurface(w, h);
+  }
+  lastFrameFresh_ = lastFrame_ && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                                       lastFrame_->pixels, lastFrame_->pitch) == 0;
+  return lastFrameFresh_;
+}
+
+void SdlRender::endFrame() {
+  caches_->trimTexts();
+  lastFrameFresh_ = false;
+  if (!window_) {
+    SDL_RenderFlush(renderer_);  // the surface must hold the finished frame
+    return;
+  }
+  if (captureNext_) readBackFrame();
+  captureNext_ = false;
+  if (caches_->frameTarget) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, caches_->frameTarget, nullptr, nullptr);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlRender::saveScreenshot(const std::string& path) {
+  SDL_Surface* frame = surface_;
+  if (window_ && !lastFrameFresh_ && caches_->frameTarget) {
+    SDL_SetRenderTarget(renderer_, caches_->frameTarget);
+    readBackFrame();
+    SDL_SetRenderTarget(renderer_, nullptr);
+  }
+  if (window_) frame = lastFrameFresh_ ? lastFrame_ : nullptr;
+  if (!frame) {
+    std::fprintf(stderr,
+                 "SdlRender: no finished frame to save to %s (call captureNextFrame() before it)\n",
+                 path.c_str());
+    return false;
+  }
+  if (IMG_SavePNG(frame, path.c_str()) != 0) {
+    std::fprintf(stderr, "SdlRender: cannot save screenshot %s (%s)\n", path.c_str(), IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

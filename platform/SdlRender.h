@@ -1,0 +1,65 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/RenderBackend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+// RenderBackend over SDL_Renderer, drawing either into a window or into a
+// memory surface. The offscreen kind needs no display and no video
+// subsystem, so screenshots can be taken on a headless server.
+//
+// Screenshots: call saveScreenshot(path) after endFrame(); it writes the frame
+// that was just finished. A window draws each frame into a texture first, so
+// the finished frame can still be read after it was presented. On a renderer
+// without render targets, call captureNextFrame() before that frame instead:
+// its pixels are then read back in endFrame, just before presenting.
+class SdlRender : public RenderBackend {
+ public:
+  // Resizable, high-DPI window with an accelerated renderer (software if
+  // none); vsync off because the engine paces frames. Null on failure.
+  static std::unique_ptr<SdlRender> createWindow(const std::string& title, int w, int h);
+  // Draws into a w x h RGBA surface. Null on failure.
+  static std::unique_ptr<SdlRender> createOffscreen(int w, int h);
+
+  ~SdlRender() override;
+  SdlRender(const SdlRender&) = delete;
+  SdlRender& operator=(const SdlRender&) = delete;
+
+  // Real pixel size of what is drawn (larger than the window on high DPI).
+  Vec2 outputSize() const override;
+  void beginFrame(Color clear) override;
+  void drawSprite(const Sprite& sprite, Rect dst, Color tint, bool flipX) override;
+  void fillRect(Rect dst, Color color) override;
+  void drawText(const std::string& text, Vec2 origin, float pixelHeight, Color color,
+                TextAlign align) override;
+  void endFrame() override;
+  bool saveScreenshot(const std::string& path) override;
+
+  SDL_Window* window() const { return window_; }
+  // Mouse positions come in window points; drawing is in output pixels.
+  Vec2 windowToOutput(Vec2 windowPoint) const;
+  void captureNextFrame() { captureNext_ = true; }
+
+ private:
+  struct Caches;
+  SdlRender(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface);
+  void ensureFrameTarget();
+  bool readBackFrame();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;    // offscreen: the drawing itself
+  SDL_Surface* lastFrame_ = nullptr;  // window: pixels of the last captured frame
+  std::unique_ptr<Caches> caches_;
+  bool captureNext_ = false;
+  bool lastFrameFresh_ = false;
+  bool ttfReady_ = false;
+};
+
+}  // namespace engine

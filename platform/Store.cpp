@@ -1,0 +1,328 @@
+#include "platform/Store.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
+
+constexpr const char* kMemoryPath = ":memory:";
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)";
+// An existing kv table must have exactly these columns, key the only primary key.
+constexpr std::array<const char*, 3> kColumns = {"key", "kind", "value"};
+// A database file travels with these; they are moved aside together.
+constexpr std::array<const char*, 4> kSiblingSuffixes = {"", "-wal", "-shm", "-journal"};
+
+// Owns one prepared statement; a failed prepare leaves it empty so every step
+// reports an error and reads give the fallback.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    if (db) sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& bind(int index, const std::string& text) {
+    if (stmt_) sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    return *this;
+  }
+  Statement& bind(int index, int value) {
+    if (stmt_) sqlite3_bind_int(stmt_, index, value);
+    return *this;
+  }
+  Statement& bind(int index, double value) {
+    if (stmt_) sqlite3_bind_double(stmt_, index, value);
+    return *this;
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+  int columnInt(int col) const { return sqlite3_column_int(stmt_, col); }
+  double columnDouble(int col) const { return sqlite3_column_double(stmt_, col); }
+  bool columnIsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+  std::string columnText(int col) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    return text ? std::string(text, size_t(sqlite3_column_bytes(stmt_, col))) : std::string();
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// What opening a file found. Broken files are moved aside; anything else that
+// goes wrong (locked, unwritable) leaves the file alone.
+enum class Verdict { Valid, Broken, Unusable };
+
+struct Opened {
+  sqlite3* db = nullptr;
+  Verdict verdict = Verdict::Unusable;
+  std::string reason;
+};
+
+bool isDamageCode(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+Verdict verdictFor(sqlite3* db) {
+  return isDamageCode(sqlite3_extended_errcode(db)) ? Verdict::Broken : Verdict::Unusable;
+}
+
+// Runs statements that return nothing useful; the first failure wins.
+bool runAll(sqlite3* db, std::initializer_list<const char*> sqls) {
+  for (const char* sql : sqls) {
+    Statement st(db, sql);
+    int rc = st.step();
+    while (rc == SQLITE_ROW) rc = st.step();
+    if (rc != SQLITE_DONE) return false;
+  }
+  return true;
+}
+
+// Empty when the file passes SQLite's own integrity check.
+std::string integrityProblem(sqlite3* db, Verdict& verdict) {
+  Statement check(db, "PRAGMA quick_check");
+  const int rc = check.step();
+  if (rc != SQLITE_ROW) {
+    verdict = verdictFor(db);
+    return sqlite3_errmsg(db);
+  }
+  const std::string result = check.columnText(0);
+  if (result == "ok") return "";
+  verdict = Verdict::Broken;
+  return "integrity check failed: " + result;
+}
+
+// An empty database is fine (the table gets created); a database holding
+// other tables, or a kv table of another shape, belongs to someone else.
+std::string schemaProblem(sqlite3* db) {
+  Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+  bool anyTable = false;
+  bool hasKv = false;
+  while (tables.step() == SQLITE_ROW) {
+    anyTable = true;
+    hasKv = hasKv || tables.columnText(0) == "kv";
+  }
+  if (!anyTable) return "";
+  if (!hasKv) return "it holds other tables but no kv table";
+
+  Statement info(db, "PRAGMA table_info(kv)");
+  std::vector<std::string> columns;
+  std::vector<std::string> primaryKeys;
+  while (info.step() == SQLITE_ROW) {
+    columns.push_back(info.columnText(1));
+    if (info.columnInt(5) != 0) primaryKeys.push_back(info.columnText(1));
+  }
+  const bool shapeOk = columns == std::vector<std::string>(kColumns.begin(), kColumns.end()) &&
+                       primaryKeys == std::vector<std::string>{"key"};
+  return shapeOk ? "" : "its kv table has the wrong columns";
+}
+
+// Files that are plainly not SQLite are judged without opening them, so
+// SQLite never gets to touch them or a stale -wal next to them.
+bool hasForeignHeader(const std::string& path) {
+  static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
+  std::ifstream in(path, std::ios::binary);
+  char header[sizeof kMagic] = {};
+  in.read(header, sizeof header);
+  return in.gcount() > 0 && std::memcmp(header, kMagic, sizeof kMagic) != 0;
+}
+
+Opened openChecked(const std::string& path) {
+  Opened out;
+  if (hasForeignHeader(path)) {
+    out.verdict = Verdict::Broken;
+    out.reason = "not a SQLite database";
+    return out;
+  }
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (sqlite3_open_v2(path.c_str(), &out.db, flags, nullptr) != SQLITE_OK) {
+    out.reason = out.db ? sqlite3_errmsg(out.db) : "out of memory";
+    return out;
+  }
+  sqlite3_busy_timeout(out.db, 2000);
+  sqlite3_extended_result_codes(out.db, 1);
+  // Until the file is known to be ours, closing must not checkpoint into it.
+  sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  out.verdict = Verdict::Broken;
+  out.reason = integrityProblem(out.db, out.verdict);
+  if (out.reason.empty()) out.reason = schemaProblem(out.db);
+  if (!out.reason.empty()) return out;
+
+  // synchronous=NORMAL in WAL mode: a crash loses at most the last commits, never consistency.
+  if (!runAll(out.db, {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateTable})) {
+    out.verdict = verdictFor(out.db);
+    out.reason = sqlite3_errmsg(out.db);
+    return out;
+  }
+  sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  out.verdict = Verdict::Valid;
+  return out;
+}
+
+void closeDb(sqlite3*& db) {
+  sqlite3_close_v2(db);
+  db = nullptr;
+}
+
+bool anyExists(const std::string& base) {
+  std::error_code ec;
+  for (const char* suffix : kSiblingSuffixes) {
+    if (fs::exists(base + suffix, ec) || ec) return true;
+  }
+  return false;
+}
+
+// Picks the first `<path>.broken-N` none of whose siblings exist, so an
+// earlier broken file is never overwritten. Empty on failure.
+std::string moveAside(const std::string& path) {
+  for (int n = 1; n < 10000; ++n) {
+    const std::string target = path + ".broken-" + std::to_string(n);
+    if (anyExists(target)) continue;
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) return "";
+    for (const char* suffix : kSiblingSuffixes) {
+      if (*suffix && fs::exists(path + suffix, ec)) fs::rename(path + suffix, target + suffix, ec);
+    }
+    return target;
+  }
+  return "";
+}
+
+void createParentDirectories(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  std::error_code ec;
+  if (!parent.empty()) fs::create_directories(parent, ec);
+}
+
+sqlite3* openMemory() {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(kMemoryPath, &db) != SQLITE_OK || !runAll(db, {kCreateTable})) closeDb(db);
+  return db;
+}
+
+// Opens the file store, moving a broken file aside once; null when the file cannot be used.
+sqlite3* openFileStore(const std::string& path) {
+  createParentDirectories(path);
+  Opened first = openChecked(path);
+  if (first.verdict == Verdict::Valid) return first.db;
+  closeDb(first.db);
+  if (first.verdict == Verdict::Unusable) {
+    std::cerr << "Store: cannot use '" << path << "' (" << first.reason << ")\n";
+    return nullptr;
+  }
+  const std::string moved = moveAside(path);
+  if (moved.empty()) {
+    std::cerr << "Store: '" << path << "' is not a valid store (" << first.reason
+              << ") and could not be moved aside\n";
+    return nullptr;
+  }
+  std::cerr << "Store: '" << path << "' is not a valid store (" << first.reason << "); moved it to '"
+            << moved << "' and started a fresh store\n";
+  Opened fresh = openChecked(path);
+  if (fresh.verdict == Verdict::Valid) return fresh.db;
+  closeDb(fresh.db);
+  std::cerr << "Store: cannot create a fresh store at '" << path << "' (" << fresh.reason << ")\n";
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Store> Store::open(const std::string& path) {
+  if (path != kMemoryPath) {
+    if (sqlite3* db = openFileStore(path)) return std::unique_ptr<Store>(new Store(db, path));
+    std::cerr << "Store: keeping settings in memory only; they will not be saved\n";
+  }
+  return std::unique_ptr<Store>(new Store(openMemory(), kMemoryPath));
+}
+
+Store::Store(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+Store::~Store() { sqlite3_close_v2(db_); }
+
+namespace {
+
+// Reads the row of `key` when it holds `kind`; false otherwise.
+template <typename Read>
+bool readKind(sqlite3* db, const std::string& key, int kind, Read read) {
+  Statement st(db, "SELECT kind, value FROM kv WHERE key = ?1");
+  st.bind(1, key);
+  if (st.step() != SQLITE_ROW || st.columnInt(0) != kind) return false;
+  read(st);
+  return true;
+}
+
+void reportFailure(sqlite3* db, const std::string& what) {
+  std::cerr << "Store: could not " << what << ": " << (db ? sqlite3_errmsg(db) : "no database") << "\n";
+}
+
+template <typename Value>
+void writeKind(sqlite3* db, const std::string& key, int kind, const Value& value) {
+  Statement st(db, "INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)");
+  st.bind(1, key).bind(2, kind).bind(3, value);
+  if (st.step() != SQLITE_DONE) reportFailure(db, "save '" + key + "'");
+}
+
+}  // namespace
+
+int Store::getInt(const std::string& key, int fallback) const {
+  int out = fallback;
+  readKind(db_, key, kInt, [&](const Statement& st) { out = st.columnInt(1); });
+  return out;
+}
+
+float Store::getFloat(const std::string& key, float fallback) const {
+  float out = fallback;
+  // SQLite keeps NaN as NULL; it is the only float that reads back that way.
+  readKind(db_, key, kFloat, [&](const Statement& st) {
+    out = st.columnIsNull(1) ? std::numeric_limits<float>::quiet_NaN() : float(st.columnDouble(1));
+  });
+  return out;
+}
+
+std::string Store::getString(const std::string& key, const std::string& fallback) const {
+  std::string out = fallback;
+  readKind(db_, key, kString, [&](const Statement& st) { out = st.columnText(1); });
+  return out;
+}
+
+bool Store::hasKey(const std::string& key) const {
+  Statement st(db_, "SELECT 1 FROM kv WHERE key = ?1");
+  st.bind(1, key);
+  return st.step() == SQLITE_ROW;
+}
+
+void Store::setInt(const std::string& key, int value) { writeKind(db_, key, kInt, value); }
+
+// float -> double is exact, so the value reads back bit for bit.
+void Store::setFloat(const std::string& key, float value) { writeKind(db_, key, kFloat, double(value)); }
+
+void Store::setString(const std::string& key, const std::string& value) { writeKind(db_, key, kString, value); }
+
+void Store::deleteKey(const std::string& key) {
+  Statement st(db_, "DELETE FROM kv WHERE key = ?1");
+  st.bind(1, key);
+  if (st.step() != SQLITE_DONE) reportFailure(db_, "delete '" + key + "'");
+}
+
+void Store::deleteAll() {
+  if (!runAll(db_, {"DELETE FROM kv"})) reportFailure(db_, "clear the store");
+}
+
+}  // namespace engine

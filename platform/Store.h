@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+namespace engine {
+
+// The persistent key-value store: integers, floats and strings by key, in
+// one SQLite file (WAL; every write is committed at once, so a crash never
+// leaves a half-written value). A key holds one kind of value; reading it
+// as another kind gives the default.
+class Store {
+ public:
+  // Opens (or creates) the store at `path`. A file that is not a valid store
+  // is renamed aside untouched (never overwritten), a message goes to
+  // stderr, and a fresh store is used. ":memory:" gives a private store.
+  static std::unique_ptr<Store> open(const std::string& path);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  int getInt(const std::string& key, int fallback = 0) const;
+  float getFloat(const std::string& key, float fallback = 0) const;
+  std::string getString(const std::string& key, const std::string& fallback = "") const;
+  bool hasKey(const std::string& key) const;
+
+  void setInt(const std::string& key, int value);
+  void setFloat(const std::string& key, float value);
+  void setString(const std::string& key, const std::string& value);
+  void deleteKey(const std::string& key);
+  void deleteAll();
+
+  const std::string& path() const { return path_; }
+
+ private:
+  Store(sqlite3* db, std::string path);
+  sqlite3* db_;
+  std::string path_;
+};
+
+}  // namespace engine

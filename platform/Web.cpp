@@ -1,0 +1,433 @@
+#include "platform/Web.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+
+namespace engine {
+
+namespace detail {
+
+struct WebRequestWriter {
+  static WebRequestPtr make(bool wantsBytes) { return WebRequestPtr(new WebRequest(wantsBytes)); }
+
+  static void succeed(WebRequest& r, int status, std::string body) {
+    r.status_ = status;
+    if (r.wantsBytes_) {
+      r.bytes_.assign(body.begin(), body.end());
+    } else {
+      r.text_ = std::move(body);
+    }
+    r.done_.store(true, std::memory_order_release);
+  }
+
+  static void fail(WebRequest& r, int status, std::string error) {
+    r.status_ = status;
+    r.failed_ = true;
+    r.error_ = std::move(error);
+    r.done_.store(true, std::memory_order_release);
+  }
+};
+
+}  // namespace detail
+
+namespace {
+
+using Writer = detail::WebRequestWriter;
+
+constexpr const char* kAllowedProtocols = "http,https";
+constexpr long kMaxRedirects = 3;
+constexpr int kIdlePollMs = 1000;  // curl_multi_wakeup ends the wait early
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+  const size_t n = std::strlen(prefix);
+  return text.size() >= n && std::equal(prefix, prefix + n, text.begin(), [](char a, char b) {
+           return a == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+bool hasControlOrSpace(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7f;
+  });
+}
+
+bool isHeaderNameChar(char c) {
+  static constexpr const char* kPunctuation = "!#$%&'*+-.^_`|~";
+  return std::isalnum(static_cast<unsigned char>(c)) || std::strchr(kPunctuation, c) != nullptr;
+}
+
+// The "Name: value" line for curl, or an error when it could smuggle in another header.
+std::optional<std::string> headerLine(const std::string& name, const std::string& value, std::string& error) {
+  if (name.empty()) return std::string();
+  if (!std::all_of(name.begin(), name.end(), isHeaderNameChar)) {
+    error = "invalid header name";
+    return std::nullopt;
+  }
+  if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+    error = "header value contains a line break";
+    return std::nullopt;
+  }
+  // curl drops "Name:" with nothing after it; "Name;" sends it empty.
+  return value.empty() ? name + ";" : name + ": " + value;
+}
+
+void initCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Job {
+  WebRequestPtr request;
+  std::string url;
+  std::string header;
+};
+
+// One running download: the easy handle and everything it points into.
+struct Transfer {
+  WebRequestPtr request;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string body;
+  size_t maxBytes = 0;
+  bool tooLarge = false;
+  char error[CURL_ERROR_SIZE] = {};
+
+  Transfer() = default;
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+  ~Transfer() {
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+  }
+};
+
+size_t onData(char* data, size_t size, size_t count, void* user) {
+  auto& t = *static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (t.body.size() + n > t.maxBytes) {
+    t.tooLarge = true;
+    return 0;  // aborts the transfer
+  }
+  t.body.append(data, n);
+  return n;
+}
+
+void configure(Transfer& t, const Job& job, const WebLimits& limits) {
+  CURL* e = t.easy;
+  curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.timeoutSeconds);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT, limits.timeoutSeconds);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
+  curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "LuckyStick");
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
+  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+  if (!job.header.empty()) {
+    t.headers = curl_slist_append(nullptr, job.header.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+  }
+}
+
+const std::map<CURLcode, const char*> kErrorLabels = {
+    {CURLE_OPERATION_TIMEDOUT, "timed out"},
+    {CURLE_UNSUPPORTED_PROTOCOL, "only http and https are allowed"},
+    {CURLE_TOO_MANY_REDIRECTS, "too many redirects"},
+    {CURLE_COULDNT_RESOLVE_HOST, "unknown host"},
+    {CURLE_COULDNT_CONNECT, "could not connect"},
+    {CURLE_PEER_FAILED_VERIFICATION, "untrusted certificate"},
+    {CURLE_SSL_CACERT_BADFILE, "no trusted certificates"},
+};
+
+// Empty when the transfer succeeded.
+std::string describeOutcome(const Transfer& t, CURLcode code, long status) {
+  if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    return "response larger than " + std::to_string(t.maxBytes) + " bytes";
+  }
+  if (code == CURLE_HTTP_RETURNED_ERROR || (code == CURLE_OK && (status < 200 || status > 299))) {
+    return "HTTP status " + std::to_string(status);
+  }
+  if (code == CURLE_OK) return "";
+  const std::string detail = t.error[0] ? t.error : curl_easy_strerror(code);
+  const auto label = kErrorLabels.find(code);
+  return label == kErrorLabels.end() ? detail : std::string(label->second) + ": " + detail;
+}
+
+}  // namespace
+
+// Runs every download on one thread through a curl multi handle, so several
+// can be in flight and the destructor can interrupt a wait at once.
+struct WebClient::Worker {
+  explicit Worker(const WebLimits& limits) : limits(limits), multi(curl_multi_init()) {
+    if (multi) thread = std::thread([this] { run(); });
+  }
+
+  ~Worker() {
+    stopping = true;
+    if (multi) curl_multi_wakeup(multi);
+    if (thread.joinable()) thread.join();
+    curl_multi_cleanup(multi);
+  }
+
+  // Checks what the caller asked for before anything goes near the network.
+  WebRequestPtr request(bool wantsBytes, const std::string& url, const std::string& headerName,
+                        const std::string& headerValue) {
+    WebRequestPtr request = Writer::make(wantsBytes);
+    std::string error;
+    const std::optional<std::string> header = headerLine(headerName, headerValue, error);
+    if (!isWebUrl(url)) {
+      Writer::fail(*request, 0, "only http and https links are allowed");
+    } else if (!header) {
+      Writer::fail(*request, 0, error);
+    } else {
+      submit(Job{request, url, *header});
+    }
+    return request;
+  }
+
+  void submit(Job job) {
+    if (!multi) {
+      Writer::fail(*job.request, 0, "web client unavailable");
+      return;
+    }
+    {
+      std::lock_guard lock(mutex);
+      queue.push_back(std::move(job));
+    }
+    curl_multi_wakeup(multi);
+  }
+
+  void run() {
+    while (!stopping) {
+      startQueued();
+      int running = 0;
+      curl_multi_perform(multi, &running);
+      collectFinished();
+      curl_multi_poll(multi, nullptr, 0, kIdlePollMs, nullptr);
+    }
+    cancelAll();
+  }
+
+  void startQueued() {
+    std::vector<Job> jobs;
+    {
+      std::lock_guard lock(mutex);
+      jobs.swap(queue);
+    }
+    for (Job& job : jobs) start(job);
+  }
+
+  void start(const Job& job) {
+    auto t = std::make_unique<Transfer>();
+    t->request = job.request;
+    t->maxBytes = limits.maxBytes;
+    t->easy = curl_easy_init();
+    if (!t->easy) {
+      Writer::fail(*job.request, 0, "out of memory");
+      return;
+    }
+    configure(*t, job, limits);
+    if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+      Writer::fail(*job.request, 0, "could not start the download");
+      return;
+    }
+    CURL* easy = t->easy;
+    active.emplace(easy, std::move(t));
+  }
+
+  void collectFinished() {
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      const auto it = active.find(msg->easy_handle);
+      if (it == active.end()) continue;
+      finish(*it->second, msg->data.result);
+      curl_multi_remove_handle(multi, msg->easy_handle);
+      active.erase(it);
+    }
+  }
+
+  static void finish(Transfer& t, CURLcode code) {
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    std::string problem = describeOutcome(t, code, status);
+    if (problem.empty()) {
+      Writer::succeed(*t.request, int(status), std::move(t.body));
+    } else {
+      Writer::fail(*t.request, int(status), std::move(problem));
+    }
+  }
+
+  void cancelAll() {
+    for (auto& [easy, t] : active) {
+      curl_multi_remove_handle(multi, easy);
+      Writer::fail(*t->request, 0, "cancelled");
+    }
+    active.clear();
+    std::lock_guard lock(mutex);
+    for (Job& job : queue) Writer::fail(*job.request, 0, "cancelled");
+    queue.clear();
+  }
+
+  const WebLimits limits;
+  CURLM* const multi;
+  std::atomic<bool> stopping{false};
+  std::mutex mutex;
+  std::vector<Job> queue;                                       // guarded by mutex
+  std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;  // worker thread only
+  std::thread thread;
+};
+
+WebClient::WebClient(WebLimits limits) : limits_(limits) {
+  initCurlOnce();
+  worker_ = std::make_unique<Worker>(limits_);
+}
+
+WebClient::~WebClient() = default;
+
+WebRequestPtr WebClient::getText(const std::string& url, const std::string& headerName,
+                                 const std::string& headerValue) {
+  return worker_->request(false, url, headerName, headerValue);
+}
+
+WebRequestPtr WebClient::getBytes(const std::string& url) { return worker_->request(true, url, "", ""); }
+
+bool isWebUrl(const std::string& url) {
+  for (const char* scheme : {"http://", "https://"}) {
+    if (startsWithNoCase(url, scheme) && url.size() > std::strlen(scheme)) return !hasControlOrSpace(url);
+  }
+  return false;
+}
+
+bool openLink(const std::string& url) { return isWebUrl(url) && SDL_OpenURL(url.c_str()) == 0; }
+
+namespace {
+
+struct ImageHeader {
+  const char* type;  // as IMG_LoadTyped_RW names it
+  uint32_t width;
+  uint32_t height;
+};
+
+uint32_t bigEndian(const std::vector<uint8_t>& b, size_t at, int count) {
+  uint32_t v = 0;
+  for (int i = 0; i < count; ++i) v = (v << 8) | b[at + i];
+  return v;
+}
+
+std::optional<ImageHeader> peekPng(const std::vector<uint8_t>& b) {
+  static constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (b.size() < 24 || !std::equal(kSignature.begin(), kSignature.end(), b.begin())) return std::nullopt;
+  if (std::memcmp(&b[12], "IHDR", 4) != 0) return std::nullopt;
+  return ImageHeader{"PNG", bigEndian(b, 16, 4), bigEndian(b, 20, 4)};
+}
+
+bool isJpegFrameMarker(uint8_t m) { return m >= 0xc0 && m <= 0xcf && m != 0xc4 && m != 0xc8 && m != 0xcc; }
+
+bool isJpegStandaloneMarker(uint8_t m) { return m == 0x01 || (m >= 0xd0 && m <= 0xd7); }
+
+// Walks the segments up to the first frame header, which holds the size.
+std::optional<ImageHeader> peekJpeg(const std::vector<uint8_t>& b) {
+  if (b.size() < 4 || b[0] != 0xff || b[1] != 0xd8) return std::nullopt;
+  size_t at = 2;
+  while (at + 4 <= b.size() && b[at] == 0xff) {
+    const uint8_t marker = b[at + 1];
+    if (marker == 0xff || isJpegStandaloneMarker(marker)) {
+      at += marker == 0xff ? 1 : 2;
+      continue;
+    }
+    if (marker == 0xda || marker == 0xd9) return std::nullopt;  // pixels before any frame header
+    if (isJpegFrameMarker(marker)) {
+      if (at + 9 > b.size()) return std::nullopt;
+      return ImageHeader{"JPG", bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2)};
+    }
+    at += 2 + bigEndian(b, at + 2, 2);
+  }
+  return std::nullopt;
+}
+
+std::optional<ImageHeader> peekImage(const std::vector<uint8_t>& bytes) {
+  for (auto peek : {peekPng, peekJpeg}) {
+    if (auto header = peek(bytes)) return header;
+  }
+  return std::nullopt;
+}
+
+SDL_Surface* loadRgba(const std::vector<uint8_t>& bytes, const char* type) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;
+  if (!loaded) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+  SDL_FreeSurface(loaded);
+  return rgba;
+}
+
+// RGBA8888 is a packed format: each native uint32 already reads 0xRRGGBBAA.
+void copyPixels(SDL_Surface* s, std::vector<uint32_t>& pixels) {
+  SDL_LockSurface(s);
+  pixels.resize(size_t(s->w) * size_t(s->h));
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+    std::memcpy(&pixels[size_t(y) * size_t(s->w)], row, size_t(s->w) * sizeof(uint32_t));
+  }
+  SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
+bool decodeImage(const std::vector<uint8_t>& bytes, int maxSide, int& width, int& height,
+                 std::vector<uint32_t>& pixels, std::string& error) {
+  if (bytes.size() > size_t(INT32_MAX)) {
+    error = "image data too large";
+    return false;
+  }
+  const std::optional<ImageHeader> header = peekImage(bytes);
+  if (!header) {
+    error = "not a PNG or JPEG image";
+    return false;
+  }
+  const uint32_t limit = uint32_t(std::max(maxSide, 0));
+  if (header->width == 0 || header->height == 0 || header->width > limit || header->height > limit) {
+    error = "image is " + std::to_string(header->width) + "x" + std::to_string(header->height) +
+            ", sides may be at most " + std::to_string(limit);
+    return false;
+  }
+  SDL_Surface* rgba = loadRgba(bytes, header->type);
+  if (!rgba) {
+    error = std::string("could not decode image: ") + SDL_GetError();
+    return false;
+  }
+  // The decoder has the last word on the size; the header check only guards memory.
+  const bool fits = rgba->w > 0 && rgba->h > 0 && rgba->w <= maxSide && rgba->h <= maxSide;
+  if (fits) {
+    width = rgba->w;
+    height = rgba->h;
+    copyPixels(rgba, pixels);
+  } else {
+    error = "decoded image has an unexpected size";
+  }
+  SDL_FreeSurface(rgba);
+  return fits;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "inventory/Inventory.h"
+
+namespace game {
+
+// The saved-inventory text: 21 entries "name|count|index" joined by "/",
+// "null" for a slot without a name.
+std::string encodeInventory(const Inventory& inv);
+// Parses a value of exactly that shape; anything else gives nothing, so a
+// damaged value never half-applies.
+std::optional<Inventory> decodeInventory(const std::string& text);
+
+namespace keys {
+inline constexpr const char* globalLevel = "globalLevel";
+inline constexpr const char* saveInventory = "saveInventory1";
+inline constexpr const char* playerHealth = "playerHealth1";
+inline constexpr const char* sound = "sound";
+inline constexpr const char* stickColor = "stickColor";
+inline constexpr const char* reset = "reset";
+inline constexpr const char* loadGame = "loadGame";
+inline constexpr const char* save = "save1";
+}  // namespace keys
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "world/display.h"
+
+namespace game {
+
+void display::handleTouches() {}
+
+}  // namespace game

@@ -1,0 +1,144 @@
+#include "world/display.h"
+
+#include "platform/Engine.h"
+#include "platform/Render.h"
+#include "platform/Ui.h"
+#include "player/stick.h"
+#include "world/Catalogue.h"
+#include "world/LevelLayouts.h"
+#include "world/LuckyBlock.h"
+#include "world/SavedState.h"
+#include "world/StoreLinks.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+constexpr float kStep = kGrid;
+const char* kMenuScene = "Menu";
+}  // namespace
+
+display* display::find() {
+  engine::Engine* e = engine::Engine::current();
+  if (!e || !e->hasActiveScene()) return nullptr;
+  GameObject* cam = e->scene().mainCamera();
+  return cam ? cam->get<display>() : nullptr;
+}
+
+bool display::isMenuScene() const { return gameObject().scene()->name() == kMenuScene; }
+
+stick* display::playerStick() const {
+  GameObject* p = player.get();
+  return p ? p->get<stick>() : nullptr;
+}
+
+// Scene set-up: runs when the scene's objects are created, after the
+// player's own set-up, so a restored health replaces the initial one.
+void display::awake() {
+  engine::Engine& e = engine();
+  e.setTargetFrameRate(60);
+  if (isMenuScene()) {
+    globalGame = storePageLink(e.platform());
+    return;
+  }
+  engine::Store& store = e.store();
+  if (!store.getString(keys::saveInventory, "").empty()) decodeData();
+  globalSound = store.getInt(keys::sound, 1) == 1;
+  scoreTimer = 0;
+  luckyCountLevel = 0;
+  luckyDestroyed = 0;
+  globalLevel = store.getInt(keys::globalLevel, 1);
+  if (GameObject* t = levelText.get())
+    if (auto* text = t->get<engine::Text>()) text->text = "LEVEL " + std::to_string(globalLevel);
+  aSource = gameObject().getAll<engine::AudioSource>();
+}
+
+void display::start() {
+  if (isMenuScene()) return;
+  buildLevel();
+  globalItemSelected = 0;
+}
+
+void display::update() {
+  if (isMenuScene()) return;
+  engine::Engine& e = engine();
+  if (!levelFinished) scoreTimer += e.time().deltaTime;
+  if (GameObject* ind = movingIndicator.get(); ind && ind->activeSelf()) {
+    Vec2 w = e.screenToWorld(e.input().pointerPosition());
+    ind->setPosition({w.x, w.y, 0});
+  }
+  handleTouches();
+}
+
+void display::buildLevel() {
+  const Layout* layout = layoutFor(globalLevel);
+  if (!layout) return;  // a number outside 1..30 builds nothing
+  for (const Run& run : layout->ground)
+    for (int col = run.from; col <= run.to; ++col) createBlock(run.tmpl, {cellCoord(col), cellCoord(run.row), 0});
+  int number = 0;
+  for (const Cell& c : layout->lucky) {
+    GameObject* lucky = createBlock(kinds::luckyBlock, {cellCoord(c.column), cellCoord(c.row), 0});
+    if (!lucky) continue;
+    if (auto* lb = lucky->get<LuckyBlock>()) lb->luckyNumber = ++number;
+    ++luckyCountLevel;
+  }
+  for (const TreeSpot& t : layout->trees) createTree({cellCoord(t.column), cellCoord(1)}, t.type);
+  if (layout->look == Look::Night) SetNight();
+  if (layout->look == Look::Snow) SetSnow();
+}
+
+void display::createTree(Vec2 pos, int type) {
+  const int trunk = type == 0 ? kinds::wood : kinds::wood3;
+  createBlock(trunk, {pos.x, pos.y, 0});
+  createBlock(trunk, {pos.x, pos.y + kStep, 0});
+  // The crown, column by column from the left, lower cell before upper.
+  for (int i = -2; i <= 2; ++i) {
+    float x = pos.x + float(i) * kStep;
+    createBlock(kinds::leaves, {x, pos.y + 2 * kStep, 0});
+    if (i >= -1 && i <= 1) createBlock(kinds::leaves, {x, pos.y + 3 * kStep, 0});
+  }
+}
+
+void display::CreateBunar(Vec2 pos, bool withLava) {
+  createBlock(kinds::stone, {pos.x - kStep, pos.y, 0});
+  createBlock(kinds::stone, {pos.x - kStep, pos.y + kStep, 0});
+  createBlock(kinds::stone, {pos.x + kStep, pos.y, 0});
+  createBlock(kinds::stone, {pos.x + kStep, pos.y + kStep, 0});
+  createBlock(withLava ? kinds::lava : kinds::water, {pos.x, pos.y, 0});
+}
+
+void display::SetNight() {
+  if (GameObject* b = bg.get())
+    if (auto* sr = b->get<engine::SpriteRenderer>()) sr->color = {0.1686275f, 0.2117647f, 0.254902f, 1};
+  if (GameObject* s = sun.get()) s->setActive(false);
+}
+
+void display::SetSnow() {
+  if (GameObject* s = snowParticle.get()) s->setActive(true);
+}
+
+GameObject* display::createBlock(int index, Vec3 pos) {
+  if (index < 0 || size_t(index) >= blocks.size() || !blocks[size_t(index)]) return nullptr;
+  GameObject& obj = gameObject().scene()->instantiate(*blocks[size_t(index)], pos);
+  obj.setParent(blocksFolder.get());
+  obj.setActive(true);
+  return obj.alive() ? &obj : nullptr;
+}
+
+GameObject* display::createItem(int index, Vec3 pos) {
+  if (index < 0 || size_t(index) >= items.size() || !items[size_t(index)]) return nullptr;
+  GameObject& obj = gameObject().scene()->instantiate(*items[size_t(index)], pos);
+  obj.setActive(true);
+  return obj.alive() ? &obj : nullptr;
+}
+
+void display::playClip(int clip) {
+  if (!globalSound || aSource.empty() || clip < 0 || size_t(clip) >= soundClips.size()) return;
+  aSource[0]->clip = soundClips[size_t(clip)];
+  aSource[0]->play();
+}
+
+}  // namespace game

@@ -278,10 +278,13 @@ SpritePtr birchBlock() {
 }
 
 void stone(Sprite& s, Rgba base, uint32_t seed) {
-  grain(s, base, 0.12f, 0.2f, seed);
+  grain(s, base, 0.12f, 0.16f, seed);
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x)
-      if (std::abs(smooth(x, y, 8, seed + 5) - 0.5f) < 0.025f) put(s, x, y, shade(base, 0.72f));
+    for (int x = 0; x < 16; ++x) {
+      float v = smooth(x, y, 4, seed + 5) + 0.2f * rnd(x, y, seed + 6);
+      if (v < 0.3f) put(s, x, y, shade(base, 0.76f));
+      else if (v > 1.0f) put(s, x, y, shade(base, 1.2f));
+    }
 }
 
 SpritePtr stoneBlock() {
@@ -644,10 +647,10 @@ SpritePtr tntBlock() {
   Canvas s = canvas("block.tnt");
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) put(*s, x, y, x % 4 == 3 ? rgba(158, 30, 24) : rgba(206, 46, 34));
-  rect(*s, 0, 5, 16, 6, rgba(236, 234, 228));
-  rect(*s, 0, 5, 16, 1, rgba(180, 178, 172));
-  rect(*s, 0, 10, 16, 1, rgba(180, 178, 172));
-  stamp(*s, {"###.#..#.###", ".#..##.#..#.", ".#..#.##..#.", ".#..#..#..#."}, {{'#', kInk}}, 2, 6);
+  rect(*s, 0, 4, 16, 9, rgba(236, 234, 228));
+  rect(*s, 0, 4, 16, 1, rgba(180, 178, 172));
+  rect(*s, 0, 12, 16, 1, rgba(180, 178, 172));
+  stamp(*s, {"###.#..#.###", ".#..##.#..#.", ".#..#.##..#.", ".#..#..#..#.", ".#..#..#..#."}, {{'#', kInk}}, 2, 6);
   return done(s);
 }
 
@@ -664,9 +667,12 @@ SpritePtr musicBlock() {
 
 SpritePtr torchBlock() {
   Canvas s = canvas("block.torch");
-  rect(*s, 7, 7, 2, 9, rgba(124, 88, 46));
-  rect(*s, 8, 7, 1, 9, rgba(92, 62, 32));
-  stamp(*s, {"..o.", ".oo.", "oyyo", "oywy", ".yy."}, {{'o', rgba(246, 120, 30, 220)}, {'y', rgba(255, 210, 70)}, {'w', rgba(255, 250, 210)}}, 6, 2);
+  disc(*s, 8, 5, 4.5f, rgba(255, 210, 90, 60));
+  rect(*s, 7, 7, 2, 9, rgba(128, 90, 48));
+  rect(*s, 8, 7, 1, 9, rgba(94, 64, 34));
+  rect(*s, 7, 7, 2, 1, rgba(60, 40, 24));
+  stamp(*s, {"..o..", ".ooo.", "ooyo.", "oyyyo", "oywyo", ".yyy."},
+        {{'o', rgba(246, 116, 28)}, {'y', rgba(255, 212, 72)}, {'w', rgba(255, 250, 214)}}, 6, 1);
   return done(s);
 }
 
@@ -738,8 +744,11 @@ SpritePtr wheatPlant(std::string name, float height, Rgba stalk, bool ears) {
   Canvas s = canvas(std::move(name));
   for (int i = 0; i < 6; ++i) {
     float x = 1.5f + i * 2.6f, h = height - float(hash(i, 0, 190) % 3);
-    line(*s, x, 15.5f, x, 15.5f - h, 0.4f, shade(stalk, i % 2 ? 0.85f : 1.f));
-    if (ears) ball(*s, x, 15.5f - h + 1.5f, 1.1f, 2.4f, rgba(222, 186, 84));
+    Rgba c = shade(stalk, i % 2 ? 0.85f : 1.f);
+    line(*s, x, 15.5f, x, 15.5f - h, 0.4f, c);
+    float side = i % 2 ? -1.f : 1.f;
+    line(*s, x, 15.5f - h * 0.45f, x + side * 1.6f, 15.5f - h * 0.75f, 0.4f, c);
+    if (ears) ball(*s, x, 15.5f - h + 1.5f, 1.2f, 2.6f, rgba(226, 188, 84));
   }
   return done(s);
 }
@@ -794,8 +803,10 @@ SpritePtr egg() {
 
 SpritePtr bread() {
   Canvas s = canvas("item.bread");
-  ball(*s, 8, 9.5f, 7, 4.2f, rgba(206, 144, 62));
-  for (int i = 0; i < 3; ++i) line(*s, 4.5f + i * 3, 8.f, 6.f + i * 3, 6.5f, 0.45f, rgba(240, 206, 130));
+  ball(*s, 8, 10, 7.2f, 5, rgba(204, 136, 56));
+  rect(*s, 0, 13, 16, 3, kClear);
+  rect(*s, 2, 12, 12, 1, rgba(150, 92, 36));
+  for (int i = 0; i < 3; ++i) line(*s, 4.f + i * 3.2f, 9.f, 5.6f + i * 3.2f, 7.f, 0.45f, rgba(246, 214, 140));
   rimShade(*s, 0.7f);
   return done(s);
 }
@@ -817,10 +828,12 @@ SpritePtr carrotItem() {
 SpritePtr wheatItem() {
   Canvas s = canvas("item.wheat");
   for (int i = -2; i <= 2; ++i) {
-    line(*s, 8, 15, 8 + i * 2.2f, 4, 0.45f, rgba(200, 168, 70));
-    ball(*s, 8 + i * 2.4f, 3.5f, 1.2f, 2.6f, rgba(226, 190, 86));
+    Rgba straw = shade(rgba(204, 170, 72), i % 2 ? 0.85f : 1.f);
+    line(*s, 8 + i * 1.2f, 15, 8 + i * 0.3f, 10, 0.45f, straw);
+    line(*s, 8 + i * 0.3f, 10, 8 + i * 2.4f, 5 + std::abs(i) * 1.1f, 0.45f, straw);
+    ball(*s, 8 + i * 2.5f, 3.4f + std::abs(i) * 1.1f, 1.3f, 2.7f, rgba(230, 192, 88));
   }
-  rect(*s, 6, 10, 5, 2, rgba(150, 92, 40));
+  rect(*s, 6, 9, 5, 2, rgba(150, 92, 40));
   rimShade(*s, 0.8f);
   return done(s);
 }
@@ -915,30 +928,48 @@ SpritePtr chicken() {
   return done(s);
 }
 
-// Stick figure facing right: the ends of both arms and both legs.
+// Stick figure facing right, on the pixel grid: each limb bends once
+// (elbow or knee) before its end.
+struct Limb {
+  int joint[2], end[2];
+};
 struct Pose {
-  float armBack[2], armFront[2], legBack[2], legFront[2];
+  Limb armBack, armFront, legBack, legFront;
 };
 
+constexpr int kShoulder = 10, kHip = 15;
 constexpr Pose kPoses[4] = {
-    {{3.5f, 14}, {8.5f, 14}, {4.5f, 22.5f}, {7.5f, 22.5f}},  // stand
-    {{3, 12}, {9.5f, 12.5f}, {2.5f, 21.5f}, {10, 22}},        // run A
-    {{4.5f, 14}, {7.5f, 13.5f}, {5, 22.5f}, {7.5f, 22}},      // run B
-    {{3, 13}, {11, 9}, {3.5f, 22.5f}, {9, 22.5f}},            // attack
+    {{{4, 12}, {3, 15}}, {{7, 12}, {8, 15}}, {{4, 18}, {4, 22}}, {{7, 18}, {7, 22}}},   // stand
+    {{{3, 12}, {2, 14}}, {{8, 11}, {10, 9}}, {{4, 18}, {1, 20}}, {{9, 18}, {9, 22}}},   // run A
+    {{{5, 13}, {5, 16}}, {{7, 13}, {8, 15}}, {{4, 18}, {2, 19}}, {{6, 18}, {6, 22}}},   // run B
+    {{{4, 12}, {3, 14}}, {{8, 10}, {11, 10}}, {{4, 18}, {2, 22}}, {{8, 18}, {9, 22}}},  // attack
 };
+
+// One-pixel line between pixel centres.
+void pixelLine(Sprite& s, int x0, int y0, int x1, int y1, Rgba c) {
+  int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+  for (int i = 0; i <= n; ++i) {
+    float t = n ? float(i) / float(n) : 0;
+    put(s, int(std::lround(x0 + (x1 - x0) * t)), int(std::lround(y0 + (y1 - y0) * t)), c);
+  }
+}
+
+void limb(Sprite& s, int fromX, int fromY, const Limb& l, Rgba c) {
+  pixelLine(s, fromX, fromY, l.joint[0], l.joint[1], c);
+  pixelLine(s, l.joint[0], l.joint[1], l.end[0], l.end[1], c);
+}
 
 SpritePtr stickFigure(std::string name, const Pose& pose) {
   Canvas s = canvas(std::move(name), 12, 24);
-  Rgba limb = rgba(232, 232, 232);
-  Rgba far = shade(limb, 0.85f);  // the limbs behind the body
-  line(*s, 6, 9, pose.armBack[0], pose.armBack[1], 0.6f, far);
-  line(*s, 6, 15, pose.legBack[0], pose.legBack[1], 0.6f, far);
-  line(*s, 6, 7, 6, 15, 0.75f, limb);
-  line(*s, 6, 9, pose.armFront[0], pose.armFront[1], 0.6f, limb);
-  line(*s, 6, 15, pose.legFront[0], pose.legFront[1], 0.6f, limb);
-  disc(*s, 6.5f, 4, 3.1f, kWhite);
-  put(*s, 8, 3, rgba(60, 60, 60));
-  outline(*s, rgba(110, 110, 110));
+  Rgba near = rgba(236, 236, 236), far = rgba(196, 196, 196);  // far: limbs behind the body
+  limb(*s, 5, kShoulder, pose.armBack, far);
+  limb(*s, 5, kHip, pose.legBack, far);
+  rect(*s, 5, 8, 2, kHip - 7, near);
+  limb(*s, 6, kShoulder, pose.armFront, near);
+  limb(*s, 6, kHip, pose.legFront, near);
+  disc(*s, 6, 4.5f, 3, kWhite);
+  put(*s, 7, 4, rgba(60, 60, 60));
+  outline(*s, rgba(104, 104, 104));
   return done(s);
 }
 
@@ -952,9 +983,9 @@ SpritePtr skyGradient() {
 
 SpritePtr sun() {
   Canvas s = canvas("sky.sun");
-  disc(*s, 8, 8, 8, rgba(255, 224, 110, 110));
-  disc(*s, 8, 8, 6.8f, rgba(255, 212, 74));
-  disc(*s, 8, 8, 5.2f, rgba(255, 244, 170));
+  disc(*s, 8, 8, 7.8f, rgba(255, 198, 60));
+  disc(*s, 8, 8, 6.6f, rgba(255, 232, 120));
+  disc(*s, 8, 8, 4.4f, rgba(255, 250, 204));
   return done(s);
 }
 
@@ -1141,15 +1172,15 @@ void buildLiving(Pictures& p) {
   p.doorOpen = doorOpen();
   p.carrotYoung = carrotPlant("plant.carrotYoung", 4, false);
   p.carrotGrown = carrotPlant("plant.carrotGrown", 9, true);
-  p.wheatYoung = wheatPlant("plant.wheatYoung", 6, kPlant, false);
+  p.wheatYoung = wheatPlant("plant.wheatYoung", 7, rgba(128, 184, 64), false);
   p.wheatGrown = wheatPlant("plant.wheatGrown", 13, rgba(200, 168, 70), true);
   p.saplingGrown = sapling("plant.saplingGrown", 1.3f);
   p.zombieStand = zombie("creature.zombieStand", {"...pppppp...", "...pppppp...", "...ppp.ppp..", "...ppp.ppp..",
                                                   "...ppp.ppp..", "...ppp.ppp..", "...bbb.bbb..", "..bbbb.bbb.."});
   p.zombieWalk = zombie("creature.zombieWalk", {"...pppppp...", "...pppppp...", "..ppp..ppp..", "..ppp..ppp..",
                                                 ".ppp....ppp.", ".ppp....ppp.", ".bbb....bbb.", "bbbb....bbb."});
-  p.creeperStand = creeper("creature.creeperStand", {"..###..###..", "..###..###..", ".####.####..", ".####.####.."});
-  p.creeperWalk = creeper("creature.creeperWalk", {"..###..###..", ".###....###.", ".###....###.", "####...####."});
+  p.creeperStand = creeper("creature.creeperStand", {"..########..", "..###..###..", "..###..###..", ".####..####.", ".####..####.", ".####..####."});
+  p.creeperWalk = creeper("creature.creeperWalk", {"..########..", ".####..####.", ".###....###.", "###......###", "###......###", "###......###"});
   p.pigSprite = pig("creature.pig", "..dd.dd...dd.dd.");
   p.chickenSprite = chicken();
   static constexpr const char* kPoseNames[] = {"stick.stand", "stick.runA", "stick.runB", "stick.attack"};

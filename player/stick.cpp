@@ -15,24 +15,8 @@ void stick::awake() {
 }
 void stick::update() {}
 void stick::fixedUpdate() {}
-void stick::onTriggerStay(engine::Collider&) {}
-void stick::onTriggerExit(engine::Collider&) {}
-void stick::onCollisionEnter(engine::Collider&) {}
-void stick::onCollisionStay(engine::Collider&) {}
-void stick::onAnimationEvent(const std::string&) {}
 void stick::Jump() {}
 void stick::Penjanje() {}
-void stick::inputItemInInventory(const std::string&, int, bool) {}
-void stick::inputItemInInventory(const std::string&, int) {}
-void stick::minusItemInInventory() {}
-void stick::minusItemInInventory(const std::string&, int) {}
-void stick::refreshSlot(int) {}
-void stick::minusHealthWithBounce(float, engine::Collider&, float) {}
-void stick::addHealth(float) {}
-void stick::playerDied() {}
-void stick::endAnimation(const std::string&) {}
-engine::Routine stick::CanAttackSetTrue() { co_return; }
-void stick::refreshHealthBar() {}
 void stick::goLeft() {}
 void stick::goRight() {}
 void stick::ReleaseAllKey() {}

@@ -1,0 +1,280 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+#include "app/Script.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kMinFps = 1, kMaxFps = 1000;
+constexpr int kMinSide = 64, kMaxSide = 8192;
+constexpr const char* kSceneNames[] = {"Menu", "Staza1"};
+constexpr const char* kLevelScene = "Staza1";
+
+// Applies one option's value; returns "" or what is wrong with it.
+using Apply = std::string (*)(Options&, std::string_view);
+
+struct OptionSpec {
+  const char* name;
+  const char* value;  // nullptr: a flag without a value
+  const char* help;
+  Apply apply;
+};
+
+std::string expected(const char* option, const char* what, std::string_view got) {
+  return std::string(option) + " expects " + what + ", not '" + std::string(got) + "'";
+}
+
+std::string setHeadless(Options& o, std::string_view) {
+  o.headless = true;
+  return "";
+}
+
+std::string setHelp(Options& o, std::string_view) {
+  o.help = true;
+  return "";
+}
+
+std::string setLevel(Options& o, std::string_view v) {
+  auto n = parseInteger(v);
+  if (!n || *n < INT_MIN || *n > INT_MAX) return expected("--level", "a whole number", v);
+  o.level = int(*n);
+  return "";
+}
+
+std::string setScene(Options& o, std::string_view v) {
+  for (const char* name : kSceneNames)
+    if (v == name) {
+      o.scene = name;
+      return "";
+    }
+  return expected("--scene", "Menu or Staza1", v);
+}
+
+std::string setFrames(Options& o, std::string_view v) {
+  auto n = parseInteger(v);
+  if (!n || *n < 0) return expected("--frames", "a whole number >= 0", v);
+  o.frames = *n;
+  return "";
+}
+
+std::string setSeconds(Options& o, std::string_view v) {
+  auto s = parseReal(v);
+  if (!s || *s < 0) return expected("--seconds", "a number of seconds >= 0", v);
+  o.seconds = *s;
+  return "";
+}
+
+std::string setSeed(Options& o, std::string_view v) {
+  auto n = parseUnsigned(v);
+  if (!n) return expected("--seed", "a whole number 0..18446744073709551615", v);
+  o.seed = *n;
+  return "";
+}
+
+std::string setStore(Options& o, std::string_view v) {
+  o.storePath = std::string(v);
+  return "";
+}
+
+std::string setScript(Options& o, std::string_view v) {
+  o.scriptPath = std::string(v);
+  return "";
+}
+
+std::string setDump(Options& o, std::string_view v) {
+  o.dumpTarget = std::string(v);
+  return "";
+}
+
+std::string setScreenshot(Options& o, std::string_view v) {
+  if (!endsWithPng(v)) return expected("--screenshot", "a file name ending in .png", v);
+  o.screenshotPath = std::string(v);
+  return "";
+}
+
+std::optional<int> sideLength(std::string_view v) {
+  auto n = parseInteger(v);
+  if (!n || *n < kMinSide || *n > kMaxSide) return std::nullopt;
+  return int(*n);
+}
+
+std::string setSize(Options& o, std::string_view v) {
+  size_t x = v.find('x');
+  auto w = x == std::string_view::npos ? std::nullopt : sideLength(v.substr(0, x));
+  auto h = x == std::string_view::npos ? std::nullopt : sideLength(v.substr(x + 1));
+  if (!w || !h) return expected("--size", "WxH with each side 64..8192", v);
+  o.width = *w;
+  o.height = *h;
+  return "";
+}
+
+std::string setFps(Options& o, std::string_view v) {
+  auto n = parseInteger(v);
+  if (!n || *n < kMinFps || *n > kMaxFps) return expected("--fps", "a whole number 1..1000", v);
+  o.fps = int(*n);
+  return "";
+}
+
+const OptionSpec kOptions[] = {
+    {"--headless", nullptr,
+     "no window and no sound device; frames of exactly 1/fps seconds, as fast as possible", setHeadless},
+    {"--level", "N", "write globalLevel = N into the store first and start in the level scene", setLevel},
+    {"--scene", "Menu|Staza1", "the scene to start in (default Menu, or Staza1 with --level)", setScene},
+    {"--frames", "N", "stop after N frames", setFrames},
+    {"--seconds", "S", "stop after S seconds (S x fps frames, rounded); not with --frames", setSeconds},
+    {"--seed", "N", "seed of the game's random numbers (default: from the clock)", setSeed},
+    {"--store", "PATH", "the store file (default $XDG_DATA_HOME/luckystick/store.sqlite)", setStore},
+    {"--script", "FILE", "run the commands in FILE (see below)", setScript},
+    {"--dump", "FILE|-", "write JSON Lines snapshots to FILE, or to standard output with -", setDump},
+    {"--screenshot", "FILE.png", "save the last frame as a PNG picture", setScreenshot},
+    {"--size", "WxH", "picture size in pixels, each side 64..8192 (default 1280x720)", setSize},
+    {"--fps", "N", "frames per second 1..1000 (default 60; overrides the game's own rate)", setFps},
+    {"--help", nullptr, "show this text", setHelp},
+};
+
+const OptionSpec* findOption(std::string_view name) {
+  for (const auto& spec : kOptions)
+    if (name == spec.name) return &spec;
+  return nullptr;
+}
+
+// Applies every argument in order; returns "" or the first problem.
+std::string applyAll(const std::vector<std::string>& args, Options& o, std::set<std::string>& given) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::optional<std::string_view> inlineValue;
+    if (size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    }
+    const OptionSpec* spec = findOption(arg);
+    if (!spec) return arg.starts_with("-") ? "unknown option '" + std::string(arg) + "'"
+                                           : "unexpected argument '" + std::string(arg) + "'";
+    if (!given.insert(spec->name).second) return std::string(spec->name) + " is given twice";
+    if (!spec->value) {
+      if (inlineValue) return std::string(spec->name) + " takes no value";
+      spec->apply(o, {});
+      continue;
+    }
+    std::string_view value;
+    if (inlineValue) {
+      value = *inlineValue;
+    } else {
+      // A following option is a forgotten value, never a file named "--x".
+      if (i + 1 >= args.size() || args[i + 1].starts_with("--"))
+        return std::string(spec->name) + " needs a value " + spec->value;
+      value = args[++i];
+    }
+    if (value.empty()) return std::string(spec->name) + " needs a value " + spec->value;
+    if (std::string problem = spec->apply(o, value); !problem.empty()) return problem;
+  }
+  return "";
+}
+
+std::string indentLines(const std::string& text, const std::string& indent) {
+  std::istringstream in(text);
+  std::string out, line;
+  while (std::getline(in, line)) out += indent + line + "\n";
+  return out;
+}
+
+}  // namespace
+
+Environment Environment::fromProcess() {
+  auto read = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "");
+  };
+  return {read("XDG_DATA_HOME"), read("HOME")};
+}
+
+std::string defaultStorePath(const Environment& env) {
+  // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
+  if (!env.xdgDataHome.empty() && env.xdgDataHome.front() == '/')
+    return env.xdgDataHome + "/luckystick/store.sqlite";
+  if (!env.home.empty()) return env.home + "/.local/share/luckystick/store.sqlite";
+  return "luckystick-store.sqlite";
+}
+
+OptionsResult parseOptions(const std::vector<std::string>& args, const Environment& env) {
+  Options o;
+  std::set<std::string> given;
+  if (std::string problem = applyAll(args, o, given); !problem.empty()) return {std::nullopt, problem};
+  if (given.count("--frames") && given.count("--seconds"))
+    return {std::nullopt, "--frames and --seconds cannot be used together"};
+  if (o.level && !given.count("--scene")) o.scene = kLevelScene;
+  if (!given.count("--store")) o.storePath = defaultStorePath(env);
+  return {o, ""};
+}
+
+std::string usageText() {
+  return "usage: luckystick [--headless] [--level N] [--scene Menu|Staza1] [--frames N | --seconds S]\n"
+         "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
+         "                  [--size WxH] [--fps N] [--help]\n"
+         "Try 'luckystick --help' for more.\n";
+}
+
+std::string helpText(const std::string& pressableNames) {
+  std::ostringstream out;
+  out << "Lucky Stick: break lucky blocks, build and survive in a side-view block world.\n\n"
+      << "usage: luckystick [--headless] [--level N] [--scene Menu|Staza1] [--frames N | --seconds S]\n"
+      << "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
+      << "                  [--size WxH] [--fps N] [--help]\n\n"
+      << "Options:\n";
+  for (const auto& spec : kOptions) {
+    std::string head = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
+    head.resize(std::max<size_t>(head.size() + 1, 24), ' ');
+    out << "  " << head << spec.help << "\n";
+  }
+  out << "\nWithout --frames or --seconds a headless run lasts 60 frames, or with a script until one\n"
+      << "frame after its last command. The store default falls back to\n"
+      << "$HOME/.local/share/luckystick/store.sqlite when XDG_DATA_HOME is not set.\n\n"
+      << "Script (--script FILE): one command per line, 't=SECONDS COMMAND ARGS'. SECONDS is unscaled\n"
+      << "time since the first frame (frame k of a headless run is at k/fps; the first is t=0) and never\n"
+      << "decreases down the file. '#' starts a comment; blank lines are fine. Before each frame every\n"
+      << "command that is due runs, in file order. A bad line stops the run before anything runs.\n"
+      << scriptCommandHelp()
+      << "\nCoordinates: screen points are pixels of the picture, origin at the top-left, y down;\n"
+      << "world points are world units, y up.\n\n"
+      << "Objects press, down, up and drag can address:\n"
+      << indentLines(pressableNames, "  ")
+      << "\nDump (--dump): JSON Lines, one line per live template copy (name ending \"(Clone)\") and the\n"
+      << "player \"stick\": name, tag, x, y, scaleX, active, folder, and lucky or text where present;\n"
+      << "then one {\"state\":{...}} line. Without a dump command one snapshot is written at the end.\n\n"
+      << "Exit status: 0 done, 2 bad command line or script, 1 anything else failed.\n";
+  return out.str();
+}
+
+std::optional<int64_t> parseInteger(std::string_view text) {
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return v;
+}
+
+std::optional<uint64_t> parseUnsigned(std::string_view text) {
+  uint64_t v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return v;
+}
+
+std::optional<double> parseReal(std::string_view text) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(v))
+    return std::nullopt;
+  return v;
+}
+
+bool endsWithPng(std::string_view path) { return path.size() > 4 && path.ends_with(".png"); }
+
+}  // namespace game

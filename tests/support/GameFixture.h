@@ -1,0 +1,136 @@
+#pragma once
+// A headless game on the real engine layer: real Box2D, real SQLite in a
+// temp dir, the real scenes. Tests drive it the way a player would.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Scenes.h"
+#include "platform/Engine.h"
+#include "platform/Ui.h"
+#include "player/PlayerTuning.h"
+#include "player/stick.h"
+#include "world/SavedState.h"
+#include "world/display.h"
+
+namespace testsupport {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "lucky-XXXXXX").string();
+    path_ = mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+class GameWorld {
+ public:
+  // Starts the level scene at `level` (or the named scene), after `prepare`
+  // has had its way with the store.
+  explicit GameWorld(int level, std::function<void(engine::Store&)> prepare = {}, uint64_t seed = 1,
+                     const std::string& sceneName = "Staza1") {
+    storePath_ = dir_.file("store.sqlite");
+    auto store = engine::Store::open(storePath_);
+    store->setInt(game::keys::globalLevel, level);
+    if (prepare) prepare(*store);
+    engine::EngineConfig cfg;
+    cfg.gravity = game::tuning::kGravity;
+    cfg.seed = seed;
+    audio_ = new engine::SilentAudio();
+    engine_ = std::make_unique<engine::Engine>(cfg, nullptr, std::unique_ptr<engine::AudioBackend>(audio_),
+                                               std::move(store));
+    game::registerScenes(*engine_, game::makeContent());
+    engine_->loadSceneNow(sceneName);
+  }
+
+  engine::Engine& engine() { return *engine_; }
+  engine::Scene& scene() { return engine_->scene(); }
+  engine::Input& input() { return engine_->input(); }
+  engine::Store& store() { return engine_->store(); }
+  engine::SilentAudio& audio() { return *audio_; }
+  const std::string& storePath() const { return storePath_; }
+  game::display& world() { return *game::display::find(); }
+  game::stick* player() {
+    engine::GameObject* p = scene().findAny("stick");
+    return p ? p->get<game::stick>() : nullptr;
+  }
+
+  // One frame of 1/60 s; `feed` runs after the input is reset, before the frame.
+  void frame(const std::function<void()>& feed = {}) {
+    input().beginFrame();
+    if (feed) feed();
+    engine_->frame(1.0 / 60);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  void seconds(double s) { frames(int(s * 60 + 0.5)); }
+
+  // A tap on a world point: down this frame, up the next.
+  void tapWorld(engine::Vec2 w) {
+    engine::Vec2 p = engine_->worldToScreen(w);
+    frame([&] { input().fingerDown(0, p); });
+    frame([&] { input().fingerUp(0, p); });
+  }
+  // A tap on a screen point.
+  void tapScreen(engine::Vec2 p) {
+    frame([&] { input().fingerDown(0, p); });
+    frame([&] { input().fingerUp(0, p); });
+  }
+  // A click on a UI object by name, delivered to it as a player's tap would be.
+  bool press(const std::string& name) {
+    engine::GameObject* o = scene().find(name);
+    engine::GameObject* target = engine::buttonOf(o);
+    if (!target) return false;
+    engine::Vec2 c = engine::uiRect(*target, engine_->screenSize()).center();
+    tapScreen(c);
+    return true;
+  }
+  void joy(float h, float v) { input().overrideAxes({h, v}); }
+
+  // Live objects with this name, in creation order.
+  std::vector<engine::GameObject*> named(const std::string& name) {
+    std::vector<engine::GameObject*> out;
+    for (auto* o : scene().objects())
+      if (o->alive() && o->name() == name) out.push_back(o);
+    return out;
+  }
+  int count(const std::string& name) { return int(named(name).size()); }
+  // Every live object whose name ends "(Clone)".
+  std::vector<engine::GameObject*> clones() {
+    std::vector<engine::GameObject*> out;
+    for (auto* o : scene().objects()) {
+      const std::string& n = o->name();
+      if (o->alive() && n.size() > 7 && n.compare(n.size() - 7, 7, "(Clone)") == 0) out.push_back(o);
+    }
+    return out;
+  }
+  // The live object of this name nearest a world point, or nullptr.
+  engine::GameObject* at(const std::string& name, engine::Vec2 p, float tolerance = 0.05f) {
+    for (auto* o : named(name))
+      if (engine::distance(o->position().xy(), p) <= tolerance) return o;
+    return nullptr;
+  }
+
+ private:
+  TempDir dir_;
+  std::string storePath_;
+  engine::SilentAudio* audio_ = nullptr;  // owned by the engine
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace testsupport

@@ -145,6 +145,15 @@ void line(Sprite& s, float x0, float y0, float x1, float y1, float radius, Rgba 
   }
 }
 
+// One-pixel line between pixel centres.
+void pixelLine(Sprite& s, int x0, int y0, int x1, int y1, Rgba c) {
+  int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+  for (int i = 0; i <= n; ++i) {
+    float t = n ? float(i) / float(n) : 0;
+    put(s, int(std::lround(x0 + (x1 - x0) * t)), int(std::lround(y0 + (y1 - y0) * t)), c);
+  }
+}
+
 void roundRect(Sprite& s, int x, int y, int w, int h, float r, Rgba c) {
   for (int j = y; j < y + h; ++j)
     for (int i = x; i < x + w; ++i) {
@@ -667,7 +676,6 @@ SpritePtr musicBlock() {
 
 SpritePtr torchBlock() {
   Canvas s = canvas("block.torch");
-  disc(*s, 8, 5, 4.5f, rgba(255, 210, 90, 60));
   rect(*s, 7, 7, 2, 9, rgba(128, 90, 48));
   rect(*s, 8, 7, 1, 9, rgba(94, 64, 34));
   rect(*s, 7, 7, 2, 1, rgba(60, 40, 24));
@@ -740,15 +748,13 @@ SpritePtr carrotPlant(std::string name, float height, bool roots) {
   return done(s);
 }
 
-SpritePtr wheatPlant(std::string name, float height, Rgba stalk, bool ears) {
+SpritePtr wheatPlant(std::string name, int height, Rgba stalk, bool ears) {
   Canvas s = canvas(std::move(name));
-  for (int i = 0; i < 6; ++i) {
-    float x = 1.5f + i * 2.6f, h = height - float(hash(i, 0, 190) % 3);
-    Rgba c = shade(stalk, i % 2 ? 0.85f : 1.f);
-    line(*s, x, 15.5f, x, 15.5f - h, 0.4f, c);
-    float side = i % 2 ? -1.f : 1.f;
-    line(*s, x, 15.5f - h * 0.45f, x + side * 1.6f, 15.5f - h * 0.75f, 0.4f, c);
-    if (ears) ball(*s, x, 15.5f - h + 1.5f, 1.2f, 2.6f, rgba(226, 188, 84));
+  for (int i = 0; i < 5; ++i) {
+    int x = 2 + i * 3, h = height - int(hash(i, 0, 190) % 3);
+    int lean = ears ? 0 : (i % 2 ? -1 : 1);
+    pixelLine(*s, x, 15, x + lean, 16 - h, shade(stalk, i % 2 ? 0.85f : 1.f));
+    if (ears) ball(*s, x + 0.5f, 17.5f - h, 1.3f, 2.7f, rgba(226, 188, 84));
   }
   return done(s);
 }
@@ -939,20 +945,11 @@ struct Pose {
 
 constexpr int kShoulder = 10, kHip = 15;
 constexpr Pose kPoses[4] = {
-    {{{4, 12}, {3, 15}}, {{7, 12}, {8, 15}}, {{4, 18}, {4, 22}}, {{7, 18}, {7, 22}}},   // stand
+    {{{3, 12}, {2, 15}}, {{8, 12}, {9, 15}}, {{4, 18}, {3, 22}}, {{7, 18}, {8, 22}}},   // stand
     {{{3, 12}, {2, 14}}, {{8, 11}, {10, 9}}, {{4, 18}, {1, 20}}, {{9, 18}, {9, 22}}},   // run A
     {{{5, 13}, {5, 16}}, {{7, 13}, {8, 15}}, {{4, 18}, {2, 19}}, {{6, 18}, {6, 22}}},   // run B
     {{{4, 12}, {3, 14}}, {{8, 10}, {11, 10}}, {{4, 18}, {2, 22}}, {{8, 18}, {9, 22}}},  // attack
 };
-
-// One-pixel line between pixel centres.
-void pixelLine(Sprite& s, int x0, int y0, int x1, int y1, Rgba c) {
-  int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-  for (int i = 0; i <= n; ++i) {
-    float t = n ? float(i) / float(n) : 0;
-    put(s, int(std::lround(x0 + (x1 - x0) * t)), int(std::lround(y0 + (y1 - y0) * t)), c);
-  }
-}
 
 void limb(Sprite& s, int fromX, int fromY, const Limb& l, Rgba c) {
   pixelLine(s, fromX, fromY, l.joint[0], l.joint[1], c);

@@ -20,9 +20,7 @@ using Rgba = uint32_t;
 
 // ---- colours --------------------------------------------------------------
 
-constexpr Rgba rgba(int r, int g, int b, int a = 255) {
-  return Rgba(r) << 24 | Rgba(g) << 16 | Rgba(b) << 8 | Rgba(a);
-}
+constexpr Rgba rgba(int r, int g, int b, int a = 255) { return Rgba(r) << 24 | Rgba(g) << 16 | Rgba(b) << 8 | Rgba(a); }
 constexpr int chan(Rgba c, int shift) { return int(c >> shift & 0xff); }
 constexpr int alphaOf(Rgba c) { return chan(c, 0); }
 Rgba withAlpha(Rgba c, int a) { return (c & 0xffffff00u) | Rgba(std::clamp(a, 0, 255)); }
@@ -47,7 +45,6 @@ constexpr Rgba kGrass = rgba(92, 160, 58);
 constexpr Rgba kLeaf = rgba(62, 132, 46);
 constexpr Rgba kBark = rgba(108, 80, 50);
 constexpr Rgba kPlank = rgba(184, 142, 90);
-constexpr Rgba kPlankDark = rgba(120, 86, 50);
 constexpr Rgba kStone = rgba(126, 126, 128);
 constexpr Rgba kStem = rgba(104, 72, 42);
 constexpr Rgba kPlant = rgba(74, 150, 52);
@@ -88,6 +85,15 @@ float steps(float v, float step) { return std::round(v / step) * step; }
 Canvas canvas(std::string name, int w = kBlockPixels, int h = kBlockPixels) {
   Canvas s = Sprite::make(std::move(name), w, h);
   s->pixelsPerUnit = kPixelsPerUnit;
+  return s;
+}
+
+// A working surface that is never shown, so it takes no sprite id.
+Sprite scratch(int w = kBlockPixels, int h = kBlockPixels) {
+  Sprite s;
+  s.width = w;
+  s.height = h;
+  s.pixels.assign(size_t(w) * size_t(h), 0);
   return s;
 }
 
@@ -185,8 +191,7 @@ void outline(Sprite& s, Rgba c) {
   auto solid = [&](int x, int y) { return inside(s, x, y) && alphaOf(before[size_t(y) * s.width + x]) > 0; };
   for (int y = 0; y < s.height; ++y)
     for (int x = 0; x < s.width; ++x)
-      if (!solid(x, y) && (solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1)))
-        s.at(x, y) = c;
+      if (!solid(x, y) && (solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1))) s.at(x, y) = c;
 }
 
 // Darkens the opaque pixels at the shape's edge.
@@ -205,8 +210,7 @@ struct Ink {
 };
 
 // Pixel map: one string per row, each character a key of `inks`; others stay.
-void stamp(Sprite& s, std::span<const std::string_view> rows, std::initializer_list<Ink> inks, int ox = 0,
-           int oy = 0) {
+void stamp(Sprite& s, std::span<const std::string_view> rows, std::initializer_list<Ink> inks, int ox = 0, int oy = 0) {
   int y = oy;
   for (std::string_view row : rows) {
     for (size_t i = 0; i < row.size(); ++i)
@@ -216,12 +220,10 @@ void stamp(Sprite& s, std::span<const std::string_view> rows, std::initializer_l
   }
 }
 
-void stamp(Sprite& s, std::initializer_list<std::string_view> rows, std::initializer_list<Ink> inks,
-           int ox = 0, int oy = 0) {
+void stamp(Sprite& s, std::initializer_list<std::string_view> rows, std::initializer_list<Ink> inks, int ox = 0,
+           int oy = 0) {
   stamp(s, std::span<const std::string_view>(rows.begin(), rows.size()), inks, ox, oy);
 }
-
-SpritePtr done(Canvas s) { return s; }
 
 // ---- natural blocks -------------------------------------------------------------
 
@@ -234,7 +236,7 @@ void soil(Sprite& s, uint32_t seed) {
 SpritePtr soilBlock() {
   Canvas s = canvas("block.soil");
   soil(*s, 10);
-  return done(s);
+  return s;
 }
 
 SpritePtr grassTopBlock() {
@@ -246,7 +248,7 @@ SpritePtr grassTopBlock() {
     put(*s, x, depth - 1, shade(kGrass, 0.72f));
     if (hash(x, 1, 23) % 4 == 0) put(*s, x, depth, shade(kGrass, 0.62f));
   }
-  return done(s);
+  return s;
 }
 
 SpritePtr leavesBlock() {
@@ -254,7 +256,7 @@ SpritePtr leavesBlock() {
   grain(*s, kLeaf, 0.3f, 0.3f, 30, 4);
   sprinkle(*s, rgba(30, 74, 26), 0.12f, 31);
   sprinkle(*s, rgba(112, 184, 78), 0.08f, 32);
-  return done(s);
+  return s;
 }
 
 // Tree bark: vertical grooves with a slight wobble.
@@ -272,7 +274,7 @@ void bark(Sprite& s, Rgba base, uint32_t seed) {
 SpritePtr trunkBlock() {
   Canvas s = canvas("block.trunk");
   bark(*s, kBark, 40);
-  return done(s);
+  return s;
 }
 
 SpritePtr birchBlock() {
@@ -283,7 +285,7 @@ SpritePtr birchBlock() {
     rect(*s, x, y, len, 1, rgba(52, 48, 44));
     put(*s, x + len, y, rgba(130, 126, 118));
   }
-  return done(s);
+  return s;
 }
 
 void stone(Sprite& s, Rgba base, uint32_t seed) {
@@ -291,15 +293,17 @@ void stone(Sprite& s, Rgba base, uint32_t seed) {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
       float v = smooth(x, y, 4, seed + 5) + 0.2f * rnd(x, y, seed + 6);
-      if (v < 0.3f) put(s, x, y, shade(base, 0.76f));
-      else if (v > 1.0f) put(s, x, y, shade(base, 1.2f));
+      if (v < 0.3f)
+        put(s, x, y, shade(base, 0.76f));
+      else if (v > 1.0f)
+        put(s, x, y, shade(base, 1.2f));
     }
 }
 
 SpritePtr stoneBlock() {
   Canvas s = canvas("block.stone");
   stone(*s, kStone, 60);
-  return done(s);
+  return s;
 }
 
 SpritePtr andesiteBlock() {
@@ -307,14 +311,14 @@ SpritePtr andesiteBlock() {
   grain(*s, rgba(152, 152, 148), 0.3f, 0.08f, 530, 2);
   sprinkle(*s, rgba(196, 196, 190), 0.1f, 531);
   sprinkle(*s, rgba(102, 102, 100), 0.06f, 532);
-  return done(s);
+  return s;
 }
 
 SpritePtr bedrockBlock() {
   Canvas s = canvas("block.bedrock");
   grain(*s, rgba(78, 78, 80), 0.3f, 0.55f, 520, 4);
   sprinkle(*s, rgba(26, 26, 28), 0.12f, 521);
-  return done(s);
+  return s;
 }
 
 SpritePtr sandBlock() {
@@ -322,14 +326,14 @@ SpritePtr sandBlock() {
   grain(*s, rgba(222, 206, 152), 0.1f, 0.06f, 140);
   sprinkle(*s, rgba(190, 172, 118), 0.08f, 141);
   sprinkle(*s, rgba(240, 230, 190), 0.05f, 142);
-  return done(s);
+  return s;
 }
 
 SpritePtr snowBlock() {
   Canvas s = canvas("block.snow");
   grain(*s, rgba(242, 246, 252), 0.04f, 0.04f, 570);
   sprinkle(*s, rgba(212, 226, 244), 0.1f, 571);
-  return done(s);
+  return s;
 }
 
 SpritePtr iceBlock() {
@@ -338,7 +342,7 @@ SpritePtr iceBlock() {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x)
       if ((x + y) % 9 == 0 && hash(x, y, 471) % 3) put(*s, x, y, rgba(226, 242, 255, 235));
-  return done(s);
+  return s;
 }
 
 SpritePtr glassBlock() {
@@ -348,7 +352,7 @@ SpritePtr glassBlock() {
   border(*s, 1, 1, 14, 14, rgba(160, 190, 210, 150));
   line(*s, 3.5f, 7.5f, 7.5f, 3.5f, 0.5f, rgba(255, 255, 255, 170));
   line(*s, 4.5f, 10.5f, 10.5f, 4.5f, 0.5f, rgba(255, 255, 255, 110));
-  return done(s);
+  return s;
 }
 
 SpritePtr waterBlock() {
@@ -359,7 +363,7 @@ SpritePtr waterBlock() {
       put(*s, x, y, shade(rgba(46, 96, 212, 190), steps(1 + 0.1f * wave + 0.06f * (rnd(x, y, 80) - 0.5f), 0.06f)));
       if (y % 4 == 1 && wave > 0.6f) put(*s, x, y, rgba(126, 176, 244, 205));
     }
-  return done(s);
+  return s;
 }
 
 SpritePtr lavaBlock() {
@@ -371,7 +375,7 @@ SpritePtr lavaBlock() {
       put(*s, x, y, c);
     }
   sprinkle(*s, rgba(128, 32, 12), 0.05f, 72);
-  return done(s);
+  return s;
 }
 
 void cactusSkin(Sprite& s) {
@@ -387,7 +391,7 @@ void cactusSkin(Sprite& s) {
 SpritePtr cactusBlock() {
   Canvas s = canvas("block.cactus");
   cactusSkin(*s);
-  return done(s);
+  return s;
 }
 
 SpritePtr melonBlock() {
@@ -398,18 +402,17 @@ SpritePtr melonBlock() {
       put(*s, x, y, stripe ? rgba(44, 104, 30) : shade(rgba(116, 178, 52), 1 + 0.12f * (rnd(x, y, 560) - 0.5f)));
     }
   sprinkle(*s, rgba(164, 212, 92), 0.05f, 561);
-  return done(s);
+  return s;
 }
 
 SpritePtr pumpkinBlock() {
   Canvas s = canvas("block.pumpkin");
   static constexpr float kRib[] = {0.72f, 0.92f, 1.15f, 1.0f};
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x)
-      put(*s, x, y, shade(rgba(226, 130, 30), kRib[x % 4] * (1.05f - 0.2f * y / 15.f)));
+    for (int x = 0; x < 16; ++x) put(*s, x, y, shade(rgba(226, 130, 30), kRib[x % 4] * (1.05f - 0.2f * y / 15.f)));
   rect(*s, 7, 0, 2, 2, rgba(98, 118, 40));
   put(*s, 8, 0, rgba(70, 88, 30));
-  return done(s);
+  return s;
 }
 
 SpritePtr fireBlock() {
@@ -422,7 +425,7 @@ SpritePtr fireBlock() {
       put(*s, x, y, withAlpha(c, y < 18 - h ? 140 : 230));
     }
   }
-  return done(s);
+  return s;
 }
 
 // ---- stone with ore ------------------------------------------------------------
@@ -439,7 +442,7 @@ SpritePtr oreBlock(std::string name, Rgba ore, uint32_t seed) {
     put(*s, x + 1, y + 1, shade(ore, 0.65f));
     put(*s, x + 2, y + 1, shade(ore, 0.8f));
   }
-  return done(s);
+  return s;
 }
 
 // ---- worked blocks -------------------------------------------------------------
@@ -460,7 +463,7 @@ void planks(Sprite& s, Rgba base, uint32_t seed) {
 SpritePtr planksBlock() {
   Canvas s = canvas("block.planks");
   planks(*s, kPlank, 160);
-  return done(s);
+  return s;
 }
 
 // Bottom half full, upper right quarter: steps rising to the right.
@@ -471,14 +474,14 @@ SpritePtr stairsBlock() {
   rect(*s, 8, 0, 8, 1, shade(kPlank, 1.2f));
   rect(*s, 0, 8, 8, 1, shade(kPlank, 1.2f));
   rect(*s, 8, 0, 1, 8, shade(kPlank, 0.75f));
-  return done(s);
+  return s;
 }
 
 SpritePtr bookshelfBlock() {
   Canvas s = canvas("block.bookshelf");
   planks(*s, kPlank, 230);
-  static constexpr Rgba kBooks[] = {rgba(170, 40, 40), rgba(50, 80, 170), rgba(60, 130, 60), rgba(150, 110, 50),
-                                    rgba(120, 60, 140), rgba(200, 170, 70)};
+  static constexpr Rgba kBooks[] = {rgba(170, 40, 40),  rgba(50, 80, 170),  rgba(60, 130, 60),
+                                    rgba(150, 110, 50), rgba(120, 60, 140), rgba(200, 170, 70)};
   for (int shelf = 0; shelf < 2; ++shelf) {
     int top = 3 + shelf * 6;
     rect(*s, 1, top, 14, 5, rgba(44, 28, 16));
@@ -490,16 +493,16 @@ SpritePtr bookshelfBlock() {
       put(*s, x, top + 2, shade(c, 1.35f));
     }
   }
-  return done(s);
+  return s;
 }
 
 SpritePtr craftingTableBlock() {
   Canvas s = canvas("block.craftingTable");
   bark(*s, rgba(146, 104, 62), 100);
-  Canvas top = canvas("scratch");
-  planks(*top, rgba(198, 154, 98), 101);
+  Sprite top = scratch();
+  planks(top, rgba(198, 154, 98), 101);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 16; ++x) put(*s, x, y, get(*top, x, y));
+    for (int x = 0; x < 16; ++x) put(*s, x, y, get(top, x, y));
   rect(*s, 0, 4, 16, 1, rgba(80, 54, 30));
   rect(*s, 5, 0, 1, 4, rgba(120, 86, 50));
   rect(*s, 10, 0, 1, 4, rgba(120, 86, 50));
@@ -510,7 +513,7 @@ SpritePtr craftingTableBlock() {
   rect(*s, 11, 7, 1, 7, rgba(96, 64, 36));
   rect(*s, 9, 6, 5, 2, rgba(120, 124, 132));
   border(*s, 0, 0, 16, 16, rgba(72, 48, 26));
-  return done(s);
+  return s;
 }
 
 SpritePtr chestBlock() {
@@ -522,7 +525,7 @@ SpritePtr chestBlock() {
   rect(*s, 6, 4, 4, 5, rgba(66, 42, 20));
   rect(*s, 7, 5, 2, 3, rgba(238, 198, 64));
   put(*s, 7, 5, rgba(255, 236, 150));
-  return done(s);
+  return s;
 }
 
 // Bricks of (w x h) with a staggered bond; `mortar` fills the joints.
@@ -543,13 +546,13 @@ void bond(Sprite& s, Rgba brick, Rgba mortar, int w, int h, uint32_t seed) {
 SpritePtr brickBlock() {
   Canvas s = canvas("block.brick");
   bond(*s, rgba(160, 66, 46), rgba(196, 186, 174), 8, 4, 310);
-  return done(s);
+  return s;
 }
 
 SpritePtr stoneBricksBlock() {
   Canvas s = canvas("block.stoneBricks");
   bond(*s, rgba(132, 132, 134), rgba(78, 78, 82), 8, 8, 580);
-  return done(s);
+  return s;
 }
 
 // A polished metal or gem block: bevelled border and an inner pattern.
@@ -570,7 +573,7 @@ SpritePtr goldBlock() {
     put(*s, i, 11 - i, mix(gold, kWhite, 0.7f));
     put(*s, i + 1, 11 - i, mix(gold, kWhite, 0.4f));
   }
-  return done(s);
+  return s;
 }
 
 SpritePtr diamondBlock() {
@@ -580,11 +583,14 @@ SpritePtr diamondBlock() {
   for (int y = 1; y < 15; ++y)
     for (int x = 1; x < 15; ++x) {
       float d = std::abs(x - 7.5f) + std::abs(y - 7.5f);
-      if (d > 5.2f && d < 6.2f) put(*s, x, y, mix(gem, kWhite, 0.6f));
-      else if (d < 2.5f) put(*s, x, y, mix(gem, kWhite, 0.3f));
-      else if (x > y + 2 && d < 5) put(*s, x, y, shade(gem, 0.85f));
+      if (d > 5.2f && d < 6.2f)
+        put(*s, x, y, mix(gem, kWhite, 0.6f));
+      else if (d < 2.5f)
+        put(*s, x, y, mix(gem, kWhite, 0.3f));
+      else if (x > y + 2 && d < 5)
+        put(*s, x, y, shade(gem, 0.85f));
     }
-  return done(s);
+  return s;
 }
 
 SpritePtr luckyBlock() {
@@ -592,11 +598,11 @@ SpritePtr luckyBlock() {
   Rgba yellow = rgba(250, 196, 36);
   bevel(*s, yellow);
   border(*s, 0, 0, 16, 16, rgba(170, 108, 10));
-  static constexpr std::string_view kQuestion[] = {
-      ".####.", "##..##", "##..##", "...##.", "..##..", "..##..", "......", "..##..", "..##.."};
+  static constexpr std::string_view kQuestion[] = {".####.", "##..##", "##..##", "...##.", "..##..",
+                                                   "..##..", "......", "..##..", "..##.."};
   stamp(*s, kQuestion, {{'#', rgba(150, 88, 0)}}, 6, 4);
   stamp(*s, kQuestion, {{'#', kWhite}}, 5, 3);
-  return done(s);
+  return s;
 }
 
 SpritePtr spawnerBlock() {
@@ -612,7 +618,7 @@ SpritePtr spawnerBlock() {
     rect(*s, 0, i, 16, 1, rgba(92, 98, 106));
   }
   rect(*s, 0, 0, 16, 1, rgba(140, 146, 154));
-  return done(s);
+  return s;
 }
 
 SpritePtr hayBlock() {
@@ -626,14 +632,14 @@ SpritePtr hayBlock() {
     rect(*s, 0, band, 16, 2, rgba(150, 86, 38));
     rect(*s, 0, band, 16, 1, rgba(176, 108, 52));
   }
-  return done(s);
+  return s;
 }
 
 // Soft felt: small lumps in a few tones of one colour.
 SpritePtr woolBlock(std::string name, Rgba base, uint32_t seed) {
   Canvas s = canvas(std::move(name));
   grain(*s, base, 0.06f, 0.16f, seed, 2);
-  return done(s);
+  return s;
 }
 
 SpritePtr cakeBlock() {
@@ -649,7 +655,7 @@ SpritePtr cakeBlock() {
     rect(*s, x, 4, 2, 2, rgba(212, 32, 44));
     put(*s, x, 4, rgba(250, 120, 120));
   }
-  return done(s);
+  return s;
 }
 
 SpritePtr tntBlock() {
@@ -660,7 +666,7 @@ SpritePtr tntBlock() {
   rect(*s, 0, 4, 16, 1, rgba(180, 178, 172));
   rect(*s, 0, 12, 16, 1, rgba(180, 178, 172));
   stamp(*s, {"###.#..#.###", ".#..##.#..#.", ".#..#.##..#.", ".#..#..#..#.", ".#..#..#..#."}, {{'#', kInk}}, 2, 6);
-  return done(s);
+  return s;
 }
 
 SpritePtr musicBlock() {
@@ -669,7 +675,7 @@ SpritePtr musicBlock() {
   border(*s, 0, 0, 16, 16, rgba(64, 40, 24));
   stamp(*s, {"..######", "..######", "..#....#", "..#....#", "..#....#", ".##...##", "###..###", "##...##."},
         {{'#', kInk}}, 3, 4);
-  return done(s);
+  return s;
 }
 
 // ---- see-through blocks ----------------------------------------------------------
@@ -681,7 +687,7 @@ SpritePtr torchBlock() {
   rect(*s, 7, 7, 2, 1, rgba(60, 40, 24));
   stamp(*s, {"..o..", ".ooo.", "ooyo.", "oyyyo", "oywyo", ".yyy."},
         {{'o', rgba(246, 116, 28)}, {'y', rgba(255, 212, 72)}, {'w', rgba(255, 250, 214)}}, 6, 1);
-  return done(s);
+  return s;
 }
 
 SpritePtr ladderBlock() {
@@ -694,19 +700,19 @@ SpritePtr ladderBlock() {
     rect(*s, 4, y, 8, 2, rgba(176, 130, 74));
     rect(*s, 4, y + 1, 8, 1, rgba(126, 88, 48));
   }
-  return done(s);
+  return s;
 }
 
 SpritePtr signBlock() {
   Canvas s = canvas("block.sign");
   rect(*s, 7, 10, 2, 6, rgba(122, 86, 50));
   rect(*s, 8, 10, 1, 6, rgba(92, 62, 34));
-  Canvas board = canvas("scratch");
-  planks(*board, rgba(194, 150, 94), 240);
+  Sprite board = scratch();
+  planks(board, rgba(194, 150, 94), 240);
   for (int y = 2; y < 10; ++y)
-    for (int x = 1; x < 15; ++x) put(*s, x, y, get(*board, x, y));
+    for (int x = 1; x < 15; ++x) put(*s, x, y, get(board, x, y));
   border(*s, 1, 2, 14, 8, rgba(98, 68, 38));
-  return done(s);
+  return s;
 }
 
 SpritePtr grassTuft() {
@@ -717,7 +723,7 @@ SpritePtr grassTuft() {
     Rgba c = shade(kPlant, 0.85f + 0.1f * float(hash(i, 2, 550) % 4));
     line(*s, x, 15.5f, x + lean, 15.5f - h, 0.5f, c);
   }
-  return done(s);
+  return s;
 }
 
 // ---- plants and the door ---------------------------------------------------------
@@ -730,7 +736,7 @@ SpritePtr sapling(std::string name, float scale) {
   ball(*s, 11.5f, top + 3.5f * scale, 2.6f * scale, 2.4f * scale, kLeaf);
   ball(*s, 8, top, 3.6f * scale, 3.2f * scale, kLeaf);
   rimShade(*s, 0.7f);
-  return done(s);
+  return s;
 }
 
 void sprout(Sprite& s, float x, float height, Rgba c) {
@@ -745,7 +751,7 @@ SpritePtr carrotPlant(std::string name, float height, bool roots) {
     sprout(*s, x, height, kPlant);
     if (roots) rect(*s, int(x) - 1, 14, 2, 2, rgba(240, 132, 30));
   }
-  return done(s);
+  return s;
 }
 
 SpritePtr wheatPlant(std::string name, int height, Rgba stalk, bool ears) {
@@ -756,7 +762,7 @@ SpritePtr wheatPlant(std::string name, int height, Rgba stalk, bool ears) {
     pixelLine(*s, x, 15, x + lean, 16 - h, shade(stalk, i % 2 ? 0.85f : 1.f));
     if (ears) ball(*s, x + 0.5f, 17.5f - h, 1.3f, 2.7f, rgba(226, 188, 84));
   }
-  return done(s);
+  return s;
 }
 
 SpritePtr doorClosed() {
@@ -769,7 +775,7 @@ SpritePtr doorClosed() {
   rect(*s, 9, 2, 3, 3, rgba(176, 214, 232));
   border(*s, 2, 0, 12, 16, rgba(88, 58, 28));
   rect(*s, 11, 9, 2, 1, rgba(236, 194, 64));
-  return done(s);
+  return s;
 }
 
 SpritePtr doorOpen() {
@@ -778,7 +784,7 @@ SpritePtr doorOpen() {
   rect(*s, 3, 0, 1, 16, rgba(104, 70, 36));
   border(*s, 1, 0, 3, 16, rgba(88, 58, 28));
   rect(*s, 4, 9, 1, 1, rgba(236, 194, 64));
-  return done(s);
+  return s;
 }
 
 // ---- food and tools ---------------------------------------------------------------
@@ -796,7 +802,7 @@ SpritePtr apple(std::string name, Rgba skin, bool sparkle) {
       put(*s, x - 1, y, rgba(255, 255, 200, 150));
       put(*s, x + 1, y, rgba(255, 255, 200, 150));
     }
-  return done(s);
+  return s;
 }
 
 SpritePtr egg() {
@@ -804,7 +810,7 @@ SpritePtr egg() {
   ball(*s, 8, 9, 4.6f, 6, rgba(242, 226, 194));
   for (auto [x, y] : {std::pair{6, 8}, {10, 11}, {9, 6}}) put(*s, x, y, rgba(196, 168, 128));
   rimShade(*s, 0.8f);
-  return done(s);
+  return s;
 }
 
 SpritePtr bread() {
@@ -814,7 +820,7 @@ SpritePtr bread() {
   rect(*s, 2, 12, 12, 1, rgba(150, 92, 36));
   for (int i = 0; i < 3; ++i) line(*s, 4.f + i * 3.2f, 9.f, 5.6f + i * 3.2f, 7.f, 0.45f, rgba(246, 214, 140));
   rimShade(*s, 0.7f);
-  return done(s);
+  return s;
 }
 
 SpritePtr carrotItem() {
@@ -823,12 +829,13 @@ SpritePtr carrotItem() {
     float t = i / 8.f;
     disc(*s, 3 + 8 * t, 13 - 8 * t, 0.6f + 1.6f * t, rgba(240, 132, 30));
   }
-  for (int i = 0; i < 3; ++i) line(*s, 4.5f + i * 2, 12.5f - i * 2, 5.5f + i * 2, 12.f - i * 2, 0.3f, rgba(190, 90, 20));
+  for (int i = 0; i < 3; ++i)
+    line(*s, 4.5f + i * 2, 12.5f - i * 2, 5.5f + i * 2, 12.f - i * 2, 0.3f, rgba(190, 90, 20));
   line(*s, 11, 5, 13.5f, 1.5f, 0.6f, kPlant);
   line(*s, 11, 5, 15, 4, 0.6f, shade(kPlant, 1.15f));
   line(*s, 11, 5, 11.5f, 1.f, 0.5f, shade(kPlant, 0.9f));
   rimShade(*s, 0.8f);
-  return done(s);
+  return s;
 }
 
 SpritePtr wheatItem() {
@@ -841,7 +848,7 @@ SpritePtr wheatItem() {
   }
   rect(*s, 6, 9, 5, 2, rgba(150, 92, 40));
   rimShade(*s, 0.8f);
-  return done(s);
+  return s;
 }
 
 SpritePtr drumstick() {
@@ -851,7 +858,7 @@ SpritePtr drumstick() {
   disc(*s, 3.8f, 13.8f, 1.3f, rgba(240, 236, 224));
   ball(*s, 9.5f, 6.5f, 5, 4.5f, rgba(188, 106, 46));
   rimShade(*s, 0.7f);
-  return done(s);
+  return s;
 }
 
 SpritePtr porkChop() {
@@ -860,7 +867,7 @@ SpritePtr porkChop() {
   ball(*s, 8.6f, 8.5f, 5.2f, 3.8f, rgba(176, 96, 64));
   disc(*s, 4.5f, 8.5f, 1.2f, rgba(246, 240, 228));
   rimShade(*s, 0.72f);
-  return done(s);
+  return s;
 }
 
 // A blade along the rising diagonal x + y = 15, hilt at the lower left.
@@ -879,59 +886,72 @@ void sword(Sprite& s, Rgba light, Rgba mid, Rgba dark, Rgba grip, Rgba guard) {
 SpritePtr stoneSword() {
   Canvas s = canvas("item.stoneSword");
   sword(*s, rgba(176, 176, 178), rgba(132, 132, 136), rgba(86, 86, 90), rgba(112, 76, 42), rgba(72, 56, 40));
-  return done(s);
+  return s;
 }
 
 // ---- creatures ---------------------------------------------------------------------
 
-constexpr std::string_view kZombieTop[] = {
-    "..dddddddd..", "..dGGGGGGd..", "..GGGGGGGG..", "..eeGGeeGG..", "..GGGGGGGG..", "..GmmmmGGG..",
-    "..GGGGGGGG..", "..dGGGGGGd..", "...ssssss...", "GGGGGGGGss..", "GGGGGGGGss..", "...ssssss...",
-    "...ssssss...", "...ssssss...", "...ssssss...", "...SSSSSS..."};
+constexpr std::string_view kZombieTop[] = {"..dddddddd..", "..dGGGGGGd..", "..GGGGGGGG..", "..eeGGeeGG..",
+                                           "..GGGGGGGG..", "..GmmmmGGG..", "..GGGGGGGG..", "..dGGGGGGd..",
+                                           "...ssssss...", "GGGGGGGGss..", "GGGGGGGGss..", "...ssssss...",
+                                           "...ssssss...", "...ssssss...", "...ssssss...", "...SSSSSS..."};
 
 SpritePtr zombie(std::string name, std::initializer_list<std::string_view> legs) {
   Canvas s = canvas(std::move(name), 12, 24);
-  std::initializer_list<Ink> inks = {{'d', rgba(56, 104, 52)}, {'G', rgba(96, 152, 82)}, {'e', kInk},
+  std::initializer_list<Ink> inks = {{'d', rgba(56, 104, 52)}, {'G', rgba(96, 152, 82)},  {'e', kInk},
                                      {'m', rgba(40, 62, 36)},  {'s', rgba(42, 150, 160)}, {'S', rgba(30, 104, 112)},
                                      {'p', rgba(58, 58, 140)}, {'b', rgba(46, 40, 40)}};
   stamp(*s, kZombieTop, inks);
   stamp(*s, legs, inks, 0, 16);
-  return done(s);
+  return s;
 }
 
 SpritePtr creeper(std::string name, std::initializer_list<std::string_view> legs) {
   Canvas s = canvas(std::move(name), 12, 24);
-  Canvas skin = canvas("scratch", 12, 24);
-  grain(*skin, rgba(86, 172, 70), 0.22f, 0.2f, 400, 2);
-  stamp(*s, {"..########..", "..########..", "..########..", "..########..", "..########..", "..########..",
-             "..########..", "..########..", "...######...", "...######...", "...######...", "...######...",
-             "...######...", "...######...", "...######...", "...######...", "...######...", "...######..."},
+  Sprite skin = scratch(12, 24);
+  grain(skin, rgba(86, 172, 70), 0.22f, 0.2f, 400, 2);
+  stamp(*s,
+        {"..########..", "..########..", "..########..", "..########..", "..########..", "..########..", "..########..",
+         "..########..", "...######...", "...######...", "...######...", "...######...", "...######...", "...######...",
+         "...######...", "...######...", "...######...", "...######..."},
         {{'#', kWhite}});
   stamp(*s, legs, {{'#', kWhite}}, 0, 18);
   for (size_t i = 0; i < s->pixels.size(); ++i)
-    if (s->pixels[i]) s->pixels[i] = skin->pixels[i];
+    if (s->pixels[i]) s->pixels[i] = skin.pixels[i];
   stamp(*s, {"...#..#...", "...#..#...", "..........", "...####...", "..#....#.."}, {{'#', rgba(28, 40, 28)}}, 0, 2);
   rimShade(*s, 0.7f);
-  return done(s);
+  return s;
 }
 
 SpritePtr pig(std::string name, std::string_view legRow) {
   Canvas s = canvas(std::move(name), 16, 12);
-  stamp(*s, {"................", "...ee...........", "..PPPP..........", ".PPPPPPPPPPPPPP.", ".PkPPPPPPPPPPPPt",
-             "nnPPPPPPPPPPPPP.", "NnPPPPPPPPPPPPP.", "nnPPPPPPPPPPPPP.", ".PPPPPPPPPPPPPP.", "..pppppppppppp..",
-             legRow, legRow},
-        {{'P', rgba(242, 164, 172)}, {'p', rgba(214, 136, 148)}, {'e', rgba(214, 126, 140)}, {'k', kInk},
-         {'n', rgba(226, 120, 136)}, {'N', rgba(140, 56, 76)}, {'t', rgba(214, 126, 140)}, {'d', rgba(200, 116, 130)}});
-  return done(s);
+  stamp(*s,
+        {"................", "...ee...........", "..PPPP..........", ".PPPPPPPPPPPPPP.", ".PkPPPPPPPPPPPPt",
+         "nnPPPPPPPPPPPPP.", "NnPPPPPPPPPPPPP.", "nnPPPPPPPPPPPPP.", ".PPPPPPPPPPPPPP.", "..pppppppppppp..", legRow,
+         legRow},
+        {{'P', rgba(242, 164, 172)},
+         {'p', rgba(214, 136, 148)},
+         {'e', rgba(214, 126, 140)},
+         {'k', kInk},
+         {'n', rgba(226, 120, 136)},
+         {'N', rgba(140, 56, 76)},
+         {'t', rgba(214, 126, 140)},
+         {'d', rgba(200, 116, 130)}});
+  return s;
 }
 
 SpritePtr chicken() {
   Canvas s = canvas("creature.chicken", 12, 12);
-  stamp(*s, {"...rr.......", "..wwww......", "..wkww......", "yywwww......", "..rwww......", "..wwwwwwww.w",
-             "..wwwWWWwwww", "..wwwWWWWwww", "...wwwwwwww.", "....wwwwww..", ".....o..o...", "....oo.oo..."},
-        {{'r', rgba(220, 40, 40)}, {'w', rgba(246, 246, 240)}, {'W', rgba(204, 204, 196)}, {'k', kInk},
-         {'y', rgba(246, 190, 40)}, {'o', rgba(232, 150, 40)}});
-  return done(s);
+  stamp(*s,
+        {"...rr.......", "..wwww......", "..wkww......", "yywwww......", "..rwww......", "..wwwwwwww.w", "..wwwWWWwwww",
+         "..wwwWWWWwww", "...wwwwwwww.", "....wwwwww..", ".....o..o...", "....oo.oo..."},
+        {{'r', rgba(220, 40, 40)},
+         {'w', rgba(246, 246, 240)},
+         {'W', rgba(204, 204, 196)},
+         {'k', kInk},
+         {'y', rgba(246, 190, 40)},
+         {'o', rgba(232, 150, 40)}});
+  return s;
 }
 
 // Stick figure facing right, on the pixel grid: each limb bends once
@@ -967,15 +987,16 @@ SpritePtr stickFigure(std::string name, const Pose& pose) {
   disc(*s, 6, 4.5f, 3, kWhite);
   put(*s, 7, 4, rgba(60, 60, 60));
   outline(*s, rgba(104, 104, 104));
-  return done(s);
+  return s;
 }
 
 // ---- sky and effects --------------------------------------------------------------------
 
 SpritePtr skyGradient() {
   Canvas s = canvas("sky.background", 4, 256);
-  for (int y = 0; y < 256; ++y) rect(*s, 0, y, 4, 1, mix(rgba(64, 124, 218), rgba(184, 220, 246), std::pow(y / 255.f, 1.3f)));
-  return done(s);
+  for (int y = 0; y < 256; ++y)
+    rect(*s, 0, y, 4, 1, mix(rgba(64, 124, 218), rgba(184, 220, 246), std::pow(y / 255.f, 1.3f)));
+  return s;
 }
 
 SpritePtr sun() {
@@ -983,7 +1004,7 @@ SpritePtr sun() {
   disc(*s, 8, 8, 7.8f, rgba(255, 198, 60));
   disc(*s, 8, 8, 6.6f, rgba(255, 232, 120));
   disc(*s, 8, 8, 4.4f, rgba(255, 250, 204));
-  return done(s);
+  return s;
 }
 
 SpritePtr moon() {
@@ -993,37 +1014,38 @@ SpritePtr moon() {
   disc(*s, 10.5f, 9.5f, 2.1f, rgba(198, 202, 216));
   disc(*s, 6.5f, 11, 1.0f, rgba(206, 210, 222));
   rimShade(*s, 0.85f);
-  return done(s);
+  return s;
 }
 
 SpritePtr cloud() {
   Canvas s = canvas("sky.cloud", 32, 16);
-  for (auto [x, y, r] : {std::tuple{8.f, 10.f, 5.f}, {15.f, 7.f, 6.2f}, {23.f, 8.5f, 5.5f}, {12.f, 11.f, 4.5f}, {26.f, 11.f, 4.f}})
+  for (auto [x, y, r] :
+       {std::tuple{8.f, 10.f, 5.f}, {15.f, 7.f, 6.2f}, {23.f, 8.5f, 5.5f}, {12.f, 11.f, 4.5f}, {26.f, 11.f, 4.f}})
     disc(*s, x, y, r, rgba(255, 255, 255, 236));
   for (int y = 11; y < 16; ++y)
     for (int x = 0; x < 32; ++x)
       if (alphaOf(s->at(x, y))) s->at(x, y) = rgba(226, 232, 242, 236);
-  return done(s);
+  return s;
 }
 
 SpritePtr snowflake() {
   Canvas s = canvas("fx.snowflake", 5, 5);
   stamp(*s, {"#.#.#", ".###.", "##.##", ".###.", "#.#.#"}, {{'#', kWhite}});
-  return done(s);
+  return s;
 }
 
 SpritePtr smoke() {
   Canvas s = canvas("fx.smoke", 8, 8);
   disc(*s, 4, 4, 4, rgba(150, 150, 150, 110));
   disc(*s, 3.6f, 3.6f, 3, rgba(176, 176, 176, 180));
-  return done(s);
+  return s;
 }
 
 SpritePtr spark() {
   Canvas s = canvas("fx.spark", 5, 5);
   stamp(*s, {"o.y.o", ".yyy.", "yyWyy", ".yyy.", "o.y.o"},
         {{'W', kWhite}, {'y', rgba(255, 222, 90)}, {'o', rgba(255, 140, 40, 150)}});
-  return done(s);
+  return s;
 }
 
 // ---- screen pieces ------------------------------------------------------------------------
@@ -1033,7 +1055,7 @@ SpritePtr panel() {
   roundRect(*s, 0, 0, 24, 24, 4, rgba(190, 194, 204));
   roundRect(*s, 1, 1, 22, 22, 3, rgba(38, 40, 48, 226));
   rect(*s, 3, 1, 18, 1, rgba(70, 74, 86, 226));
-  return done(s);
+  return s;
 }
 
 SpritePtr button(std::string name, bool pressed) {
@@ -1043,7 +1065,7 @@ SpritePtr button(std::string name, bool pressed) {
   roundRect(*s, 1, 1, 30, 10, 2, face);
   rect(*s, 2, 1, 28, 2, pressed ? shade(face, 0.7f) : shade(face, 1.3f));
   rect(*s, 2, 9, 28, 2, pressed ? shade(face, 1.2f) : shade(face, 0.7f));
-  return done(s);
+  return s;
 }
 
 SpritePtr slotFrame() {
@@ -1051,7 +1073,7 @@ SpritePtr slotFrame() {
   rect(*s, 0, 0, 20, 20, rgba(0, 0, 0, 100));
   border(*s, 0, 0, 20, 20, rgba(200, 200, 206));
   border(*s, 1, 1, 18, 18, rgba(90, 90, 96));
-  return done(s);
+  return s;
 }
 
 SpritePtr selectFrame() {
@@ -1060,20 +1082,20 @@ SpritePtr selectFrame() {
   border(*s, 1, 1, 18, 18, kWhite);
   border(*s, 2, 2, 16, 16, kWhite);
   border(*s, 3, 3, 14, 14, rgba(40, 40, 40, 160));
-  return done(s);
+  return s;
 }
 
 SpritePtr joystickBase() {
   Canvas s = canvas("ui.joystickBase", 48, 48);
   disc(*s, 24, 24, 24, rgba(255, 255, 255, 150));
   disc(*s, 24, 24, 21.5f, rgba(255, 255, 255, 48));
-  return done(s);
+  return s;
 }
 
 SpritePtr joystickKnob() {
   Canvas s = canvas("ui.joystickKnob", 24, 24);
   ball(*s, 12, 12, 12, 12, rgba(236, 236, 242, 220));
-  return done(s);
+  return s;
 }
 
 SpritePtr bar(std::string name, Rgba top, Rgba mid, Rgba bottom) {
@@ -1081,7 +1103,7 @@ SpritePtr bar(std::string name, Rgba top, Rgba mid, Rgba bottom) {
   rect(*s, 0, 0, 16, 1, top);
   rect(*s, 0, 1, 16, 2, mid);
   rect(*s, 0, 3, 16, 1, bottom);
-  return done(s);
+  return s;
 }
 
 // White glyph with a faint dark ring so it reads on light and dark ground.
@@ -1089,13 +1111,14 @@ SpritePtr icon(std::string name, const std::function<void(Sprite&)>& draw) {
   Canvas s = canvas(std::move(name));
   draw(*s);
   outline(*s, rgba(0, 0, 0, 110));
-  return done(s);
+  return s;
 }
 
 void jumpGlyph(Sprite& s) {
-  stamp(s, {".......##.......", "......####......", ".....######.....", "....########....", "...##########...",
-            "..############..", "......####......", "......####......", "......####......", "......####......",
-            "......####......", "................", "..############..", "..############.."},
+  stamp(s,
+        {".......##.......", "......####......", ".....######.....", "....########....", "...##########...",
+         "..############..", "......####......", "......####......", "......####......", "......####......",
+         "......####......", "................", "..############..", "..############.."},
         {{'#', kWhite}}, 0, 1);
 }
 
@@ -1140,17 +1163,20 @@ constexpr int kNoItem[] = {11, 12, 25, 27, 34, 36, 40, 41, 44, 46, 55};
 void buildWorldBlocks(Pictures& p) {
   using Maker = SpritePtr (*)();
   static constexpr std::pair<int, Maker> kMakers[] = {
-      {0, soilBlock},         {1, chestBlock},         {2, leavesBlock},   {3, trunkBlock},
-      {6, stoneBlock},        {7, lavaBlock},          {8, waterBlock},    {9, torchBlock},
-      {10, craftingTableBlock}, {12, grassTopBlock},   {14, sandBlock},    {15, egg},
-      {16, planksBlock},      {20, bread},             {21, ladderBlock},  {22, stairsBlock},
-      {23, bookshelfBlock},   {24, signBlock},         {26, drumstick},    {27, luckyBlock},
-      {28, diamondBlock},     {29, stoneSword},        {30, goldBlock},    {31, brickBlock},
-      {32, spawnerBlock},     {33, hayBlock},          {35, cactusBlock},  {39, cakeBlock},
-      {41, tntBlock},         {42, pumpkinBlock},      {43, musicBlock},   {45, porkChop},
-      {46, fireBlock},        {47, iceBlock},          {48, glassBlock},   {49, birchBlock},
-      {52, bedrockBlock},     {53, andesiteBlock},     {55, grassTuft},    {56, melonBlock},
-      {57, snowBlock},        {58, stoneBricksBlock},
+      {0, soilBlock},      {1, chestBlock},      {2, leavesBlock},
+      {3, trunkBlock},     {6, stoneBlock},      {7, lavaBlock},
+      {8, waterBlock},     {9, torchBlock},      {10, craftingTableBlock},
+      {12, grassTopBlock}, {14, sandBlock},      {15, egg},
+      {16, planksBlock},   {20, bread},          {21, ladderBlock},
+      {22, stairsBlock},   {23, bookshelfBlock}, {24, signBlock},
+      {26, drumstick},     {27, luckyBlock},     {28, diamondBlock},
+      {29, stoneSword},    {30, goldBlock},      {31, brickBlock},
+      {32, spawnerBlock},  {33, hayBlock},       {35, cactusBlock},
+      {39, cakeBlock},     {41, tntBlock},       {42, pumpkinBlock},
+      {43, musicBlock},    {45, porkChop},       {46, fireBlock},
+      {47, iceBlock},      {48, glassBlock},     {49, birchBlock},
+      {52, bedrockBlock},  {53, andesiteBlock},  {55, grassTuft},
+      {56, melonBlock},    {57, snowBlock},      {58, stoneBricksBlock},
   };
   for (auto [kind, make] : kMakers) p.blocks[kind] = make();
   p.blocks[4] = apple("item.apple", rgba(206, 32, 38), false);
@@ -1176,8 +1202,10 @@ void buildLiving(Pictures& p) {
                                                   "...ppp.ppp..", "...ppp.ppp..", "...bbb.bbb..", "..bbbb.bbb.."});
   p.zombieWalk = zombie("creature.zombieWalk", {"...pppppp...", "...pppppp...", "..ppp..ppp..", "..ppp..ppp..",
                                                 ".ppp....ppp.", ".ppp....ppp.", ".bbb....bbb.", "bbbb....bbb."});
-  p.creeperStand = creeper("creature.creeperStand", {"..########..", "..###..###..", "..###..###..", ".####..####.", ".####..####.", ".####..####."});
-  p.creeperWalk = creeper("creature.creeperWalk", {"..########..", ".####..####.", ".###....###.", "###......###", "###......###", "###......###"});
+  p.creeperStand = creeper("creature.creeperStand", {"..########..", "..###..###..", "..###..###..", ".####..####.",
+                                                     ".####..####.", ".####..####."});
+  p.creeperWalk = creeper("creature.creeperWalk", {"..########..", ".####..####.", ".###....###.", "###......###",
+                                                   "###......###", "###......###"});
   p.pigSprite = pig("creature.pig", "..dd.dd...dd.dd.");
   p.chickenSprite = chicken();
   static constexpr const char* kPoseNames[] = {"stick.stand", "stick.runA", "stick.runB", "stick.attack"};

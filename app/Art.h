@@ -18,8 +18,7 @@ struct Pictures {
   // Dropped item / inventory icon of kind N, 16x16; null where the kind has no item.
   std::array<engine::SpritePtr, kKinds> items;
   // Plants and the door fill one 16x16 block cell.
-  engine::SpritePtr doorClosed, doorOpen, carrotYoung, carrotGrown, wheatYoung, wheatGrown,
-      saplingGrown;
+  engine::SpritePtr doorClosed, doorOpen, carrotYoung, carrotGrown, wheatYoung, wheatGrown, saplingGrown;
   engine::SpritePtr blank;  // fully transparent 16x16: an empty inventory slot
   // background: 4x256 vertical day-sky gradient; sun, moon 16x16; cloud 32x16;
   // snowflake 5x5; smoke 8x8; spark 5x5.
@@ -32,8 +31,8 @@ struct Pictures {
   engine::SpritePtr zombieStand, zombieWalk, creeperStand, creeperWalk, pigSprite, chickenSprite;
   // Screen pieces, meant to be stretched: panel 24x24, buttons 32x12, frames
   // 20x20, joystick base 48x48 and knob 24x24, health bars 16x4.
-  engine::SpritePtr panel, button, buttonPressed, slotFrame, selectFrame, joystickBase,
-      joystickKnob, healthBar, healthBarBack;
+  engine::SpritePtr panel, button, buttonPressed, slotFrame, selectFrame, joystickBase, joystickKnob, healthBar,
+      healthBarBack;
   // 16x16, white on transparent.
   engine::SpritePtr iconJump, iconPause, iconEat, iconAttack, iconInventory, iconThrow, iconCraft;
 };

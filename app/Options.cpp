@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -17,6 +18,7 @@ constexpr int kMinFps = 1, kMaxFps = 1000;
 constexpr int kMinSide = 64, kMaxSide = 8192;
 constexpr const char* kSceneNames[] = {"Menu", "Staza1"};
 constexpr const char* kLevelScene = "Staza1";
+constexpr size_t kHelpWidth = 100;
 
 // Applies one option's value; returns "" or what is wrong with it.
 using Apply = std::string (*)(Options&, std::string_view);
@@ -179,11 +181,18 @@ std::string applyAll(const std::vector<std::string>& args, Options& o, std::set<
   return "";
 }
 
-std::string indentLines(const std::string& text, const std::string& indent) {
+// Breaks a long list into indented lines at spaces.
+std::string wrapWords(const std::string& text, const std::string& indent, size_t width) {
   std::istringstream in(text);
-  std::string out, line;
-  while (std::getline(in, line)) out += indent + line + "\n";
-  return out;
+  std::string out, line, word;
+  while (in >> word) {
+    if (!line.empty() && indent.size() + line.size() + 1 + word.size() > width) {
+      out += indent + line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return line.empty() ? out : out + indent + line + "\n";
 }
 
 }  // namespace
@@ -245,7 +254,7 @@ std::string helpText(const std::string& pressableNames) {
       << "\nCoordinates: screen points are pixels of the picture, origin at the top-left, y down;\n"
       << "world points are world units, y up.\n\n"
       << "Objects press, down, up and drag can address:\n"
-      << indentLines(pressableNames, "  ")
+      << wrapWords(pressableNames, "  ", kHelpWidth)
       << "\nDump (--dump): JSON Lines, one line per live template copy (name ending \"(Clone)\") and the\n"
       << "player \"stick\": name, tag, x, y, scaleX, active, folder, and lucky or text where present;\n"
       << "then one {\"state\":{...}} line. Without a dump command one snapshot is written at the end.\n\n"

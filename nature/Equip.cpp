@@ -1,7 +1,13 @@
 #include "app/Equip.h"
+#include "nature/carrot.h"
+#include "nature/psenica.h"
+#include "world/Catalogue.h"
 
 namespace game {
 
-void equipNatureTemplate(int, engine::GameObject&) {}
+void equipNatureTemplate(int kind, engine::GameObject& block) {
+  if (kind == kinds::carrot) block.add<carrot>();
+  if (kind == kinds::psenica) block.add<psenica>();
+}
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -44,12 +45,11 @@ SDL_Surface* newRgbaSurface(int w, int h) {
 }
 
 SDL_Texture* textureFromSprite(SDL_Renderer* renderer, const Sprite& sprite) {
-  if (sprite.width <= 0 || sprite.height <= 0 ||
-      sprite.pixels.size() != size_t(sprite.width) * size_t(sprite.height))
+  if (sprite.width <= 0 || sprite.height <= 0 || sprite.pixels.size() != size_t(sprite.width) * size_t(sprite.height))
     return nullptr;
   // 0xRRGGBBAA packed in a uint32 is exactly SDL's RGBA8888 on any endianness.
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888,
-                                           SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
   if (!texture) return nullptr;
   SDL_UpdateTexture(texture, nullptr, sprite.pixels.data(), sprite.width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -115,8 +115,7 @@ TTF_Font* SdlRender::Caches::font(int pixelHeight) {
   for (const char* path : kFontPaths)
     if ((opened = TTF_OpenFont(path, pixelHeight))) break;
   if (!opened) {
-    std::fprintf(stderr, "SdlRender: no font could be opened (%s); text is not drawn\n",
-                 TTF_GetError());
+    std::fprintf(stderr, "SdlRender: no font could be opened (%s); text is not drawn\n", TTF_GetError());
     fontMissing = true;
     return nullptr;
   }
@@ -127,8 +126,8 @@ TTF_Font* SdlRender::Caches::font(int pixelHeight) {
   return opened;
 }
 
-const SdlRender::Caches::Text* SdlRender::Caches::text(SDL_Renderer* renderer, const std::string& s,
-                                                        int pixelHeight, TextAlign align) {
+const SdlRender::Caches::Text* SdlRender::Caches::text(SDL_Renderer* renderer, const std::string& s, int pixelHeight,
+                                                       TextAlign align) {
   std::string key = std::to_string(pixelHeight) + '/' + std::to_string(int(align)) + '/' + s;
   if (auto it = texts.find(key); it != texts.end()) {
     it->second.lastUsed = frame;
@@ -136,8 +135,7 @@ const SdlRender::Caches::Text* SdlRender::Caches::text(SDL_Renderer* renderer, c
   }
   TTF_Font* f = font(pixelHeight);
   if (!f) return nullptr;
-  static constexpr int kWrapAlign[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
-                                       TTF_WRAPPED_ALIGN_RIGHT};
+  static constexpr int kWrapAlign[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT};
   TTF_SetFontWrappedAlign(f, kWrapAlign[int(align)]);
   // Rendered white once; the colour is applied as a modulation when drawn.
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, 0);
@@ -178,8 +176,8 @@ std::unique_ptr<SdlRender> SdlRender::createWindow(const std::string& title, int
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        w, h, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                        SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
   SDL_Renderer* renderer = nullptr;
   if (window) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -230,12 +228,13 @@ void SdlRender::ensureFrameTarget() {
   int w = std::max(1, int(size.x)), h = std::max(1, int(size.y));
   if (caches_->frameTarget && caches_->frameW == w && caches_->frameH == h) return;
   if (caches_->frameTarget) SDL_DestroyTexture(caches_->frameTarget);
-  caches_->frameTarget =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  caches_->frameTarget = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
   caches_->frameW = w;
   caches_->frameH = h;
-  if (caches_->frameTarget) SDL_SetTextureBlendMode(caches_->frameTarget, SDL_BLENDMODE_NONE);
-  else caches_->targetsSupported = false;
+  if (caches_->frameTarget)
+    SDL_SetTextureBlendMode(caches_->frameTarget, SDL_BLENDMODE_NONE);
+  else
+    caches_->targetsSupported = false;
 }
 
 void SdlRender::beginFrame(Color clear) {
@@ -263,22 +262,19 @@ void SdlRender::drawSprite(const Sprite& sprite, Rect dst, Color tint, bool flip
   if (!texture) return;
   applyTint(texture, tint);
   SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, 0.0, nullptr,
-                    flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, 0.0, nullptr, flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   if (!cached) SDL_DestroyTexture(texture);
 }
 
 void SdlRender::fillRect(Rect dst, Color color) {
   if (dst.w <= 0 || dst.h <= 0) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b),
-                         channel(color.a));
+  SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
   SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
   SDL_RenderFillRectF(renderer_, &rect);
 }
 
-void SdlRender::drawText(const std::string& text, Vec2 origin, float pixelHeight, Color color,
-                         TextAlign align) {
+void SdlRender::drawText(const std::string& text, Vec2 origin, float pixelHeight, Color color, TextAlign align) {
   int px = int(std::lround(pixelHeight));
   if (text.empty() || px < 1 || color.a <= 0) return;
   const Caches::Text* entry = caches_->text(renderer_, text, px, align);
@@ -299,20 +295,20 @@ bool SdlRender::readBackFrame() {
     if (lastFrame_) SDL_FreeSurface(lastFrame_);
     lastFrame_ = newRgbaSurface(w, h);
   }
-  lastFrameFresh_ = lastFrame_ && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                                       lastFrame_->pixels, lastFrame_->pitch) == 0;
+  lastFrameFresh_ = lastFrame_ && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_->pixels,
+                                                       lastFrame_->pitch) == 0;
   return lastFrameFresh_;
 }
 
 void SdlRender::endFrame() {
   caches_->trimTexts();
   lastFrameFresh_ = false;
+  bool capture = std::exchange(captureNext_, false);
   if (!window_) {
     SDL_RenderFlush(renderer_);  // the surface must hold the finished frame
     return;
   }
-  if (captureNext_) readBackFrame();
-  captureNext_ = false;
+  if (capture) readBackFrame();
   if (caches_->frameTarget) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderCopy(renderer_, caches_->frameTarget, nullptr, nullptr);
@@ -329,8 +325,7 @@ bool SdlRender::saveScreenshot(const std::string& path) {
   }
   if (window_) frame = lastFrameFresh_ ? lastFrame_ : nullptr;
   if (!frame) {
-    std::fprintf(stderr,
-                 "SdlRender: no finished frame to save to %s (call captureNextFrame() before it)\n",
+    std::fprintf(stderr, "SdlRender: no finished frame to save to %s (call captureNextFrame() before it)\n",
                  path.c_str());
     return false;
   }

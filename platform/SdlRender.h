@@ -36,8 +36,7 @@ class SdlRender : public RenderBackend {
   void beginFrame(Color clear) override;
   void drawSprite(const Sprite& sprite, Rect dst, Color tint, bool flipX) override;
   void fillRect(Rect dst, Color color) override;
-  void drawText(const std::string& text, Vec2 origin, float pixelHeight, Color color,
-                TextAlign align) override;
+  void drawText(const std::string& text, Vec2 origin, float pixelHeight, Color color, TextAlign align) override;
   void endFrame() override;
   bool saveScreenshot(const std::string& path) override;
 

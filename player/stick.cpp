@@ -1,8 +1,46 @@
+// The player's set-up and movement: joystick runs, jumps, ladders, facing,
+// the world bound and the running sound.
 #include "player/stick.h"
 
+#include <cmath>
+
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "player/PlayerTuning.h"
+#include "world/display.h"
 
 namespace game {
+
+using engine::Vec2;
+
+namespace {
+
+// The single-precision 0.4: the start tests (>=) and the rest test (strictly
+// inside) use the same value, so a reading is always one or the other.
+constexpr float kStickThreshold = 0.4f;
+constexpr float kRunForce = 50;
+constexpr float kRunSpeedLimit = 8;
+constexpr float kJumpSpeed = 12;
+constexpr float kClimbSpeed = 5;
+constexpr float kWorldBound = 175;
+constexpr float kFacing = tuning::kPlayerScale;
+constexpr int kRunClip = 6;
+
+bool atRest(float value) { return value > -kStickThreshold && value < kStickThreshold; }
+
+// Clip 6 from its start, looping, on the player's first emitter.
+void playRunLoop(const std::vector<engine::AudioSource*>& sources) {
+  display* d = display::find();
+  if (!d || !d->globalSound || sources.empty() || size_t(kRunClip) >= d->soundClips.size()) return;
+  engine::AudioSource& src = *sources[0];
+  src.clip = d->soundClips[size_t(kRunClip)];
+  src.setLoop(true);
+  src.play();
+}
+
+void face(engine::GameObject& obj, float xScale) { obj.setLocalScale({xScale, obj.localScale().y}); }
+
+}  // namespace
 
 void stick::awake() {
   canMinusHealth = true;
@@ -13,13 +51,92 @@ void stick::awake() {
   health = 100;
   healthMax = 100;
 }
-void stick::update() {}
-void stick::fixedUpdate() {}
-void stick::Jump() {}
-void stick::Penjanje() {}
-void stick::goLeft() {}
-void stick::goRight() {}
-void stick::ReleaseAllKey() {}
+
+void stick::update() {
+  engine::GameObject& self = gameObject();
+  const engine::Vec3 p = self.position();
+  if (p.x < -kWorldBound)
+    self.setPosition({-kWorldBound, p.y, p.z});
+  else if (p.x > kWorldBound)
+    self.setPosition({kWorldBound, p.y, p.z});
+
+  Vec2 in;
+  if (engine::GameObject* j = joy.get())
+    if (auto* stickCtl = j->get<engine::Joystick>()) in = stickCtl->value();
+  const float h = in.x, v = in.y;
+  if (std::fabs(h) > std::fabs(v)) {
+    if (h >= kStickThreshold)
+      goRight();
+    else if (h <= -kStickThreshold)
+      goLeft();
+  } else if (v >= kStickThreshold && penjanje) {
+    Penjanje();
+  }
+
+  // A standing player never slides; a knock-back lasts until this frame.
+  if (engine::Rigidbody* rb = body(); rb && !move && rb->velocity().x != 0) rb->setVelocity({0, rb->velocity().y});
+
+  if (atRest(h) && atRest(v) && move) {
+    if (!aSource.empty() && aSource[0]->isPlaying()) aSource[0]->setLoop(false);  // let the pass finish
+    move = false;
+    ReleaseAllKey();
+  }
+}
+
+void stick::fixedUpdate() {
+  engine::Rigidbody* rb = body();
+  if (!rb) return;
+  if (left) {
+    rb->addForce({-kRunForce, 0});
+    if (Vec2 vel = rb->velocity(); vel.x < -kRunSpeedLimit) rb->setVelocity({-kRunSpeedLimit, vel.y});
+  } else if (right) {
+    rb->addForce({kRunForce, 0});
+    if (Vec2 vel = rb->velocity(); vel.x > kRunSpeedLimit) rb->setVelocity({kRunSpeedLimit, vel.y});
+  }
+}
+
+void stick::goLeft() {
+  if (left) return;  // a run starts once, not every frame
+  playRunLoop(aSource);
+  attack = false;  // running cancels a swing
+  move = true;
+  if (anim) anim->setTrigger("stickRun");
+  right = false;
+  left = true;
+  face(gameObject(), -kFacing);
+}
+
+void stick::goRight() {
+  if (right) return;
+  playRunLoop(aSource);
+  attack = false;
+  move = true;
+  if (anim) anim->setTrigger("stickRun");
+  left = false;
+  right = true;
+  face(gameObject(), kFacing);
+}
+
+void stick::Jump() {
+  if (!colGround) return;
+  attack = false;
+  left = false;
+  right = false;
+  if (engine::Rigidbody* rb = body()) rb->setVelocity({rb->velocity().x, kJumpSpeed});
+}
+
+void stick::Penjanje() {
+  if (engine::Rigidbody* rb = body()) rb->setVelocity({rb->velocity().x, kClimbSpeed});
+}
+
+void stick::ReleaseAllKey() {
+  if (anim) anim->setTrigger("stickStay");
+  left = false;
+  right = false;
+  down = false;
+  up = false;
+}
+
 engine::Rigidbody* stick::body() const { return gameObject().get<engine::Rigidbody>(); }
 
 }  // namespace game

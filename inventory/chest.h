@@ -1,0 +1,36 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+// A chest block: 14 slots of its own, in three parallel arrays like the
+// player's. Contents live only as long as the chest; they are never saved.
+class chest : public engine::Behaviour<chest> {
+ public:
+  static constexpr int kSlots = 14;
+  std::array<engine::ObjectRef, kSlots> buttons{};  // the chest screen's slot buttons (scene)
+  std::array<std::optional<std::string>, kSlots> itemName{};
+  std::array<int, kSlots> itemValue{};
+  std::array<int, kSlots> itemIndex{};
+
+  // 14 fresh empty slots.
+  void resetItems();
+  // The chest is being broken: every item in it drops as its own pick-up.
+  void OnDestroyDropItems();
+};
+
+// Where a broken thing's drops appear: just below its centre.
+inline constexpr float kDropOffsetY = 0.3f;
+// The one push every drop of a breaking gets: up, and a random bit sideways.
+void pushDrop(engine::GameObject& drop);
+
+}  // namespace game

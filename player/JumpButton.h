@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/Component.h"
+
+namespace game {
+
+// The on-screen jump button: a press (or Space / gamepad A) makes the
+// player jump, except on a ladder, where pushing up climbs instead.
+class JumpButton : public engine::Behaviour<JumpButton> {
+ public:
+  void onPointerDown() override;
+  void update() override;
+
+ private:
+  void jumpUnlessClimbing();
+};
+
+}  // namespace game

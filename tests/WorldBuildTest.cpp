@@ -37,6 +37,8 @@ const LevelCounts kCounts[] = {
     {28, 47, 3, 2, false, false}, {29, 47, 3, 1, true, false},  {30, 47, 3, 2, false, false},
 };
 
+void PrintTo(const LevelCounts& c, std::ostream* os) { *os << "level " << c.level; }
+
 int treeBlocks(GameWorld& g) { return g.count("leaves(Clone)") + g.count("wood(Clone)") + g.count("wood3(Clone)"); }
 
 }  // namespace
@@ -249,8 +251,11 @@ TEST(SceneSetUp, DragIndicatorFollowsThePointerOnlyWhileShown) {
   g.frame([&] { g.input().setPointerPosition({100, 100}); });
   EXPECT_EQ(ind->position(), before);
   ind->setActive(true);
-  g.frame([&] { g.input().setPointerPosition({100, 100}); });
-  engine::Vec2 w = g.engine().screenToWorld({100, 100});
+  engine::Vec2 w;  // where the pointer is in the world while the frame runs (the camera moves after)
+  g.frame([&] {
+    g.input().setPointerPosition({100, 100});
+    w = g.engine().screenToWorld({100, 100});
+  });
   EXPECT_NEAR(ind->position().x, w.x, 1e-4);
   EXPECT_NEAR(ind->position().y, w.y, 1e-4);
   EXPECT_EQ(ind->position().z, 0);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 
@@ -124,8 +125,8 @@ class ScriptPlayer {
 
   void run(const ScriptCommand& c) {
     switch (c.action) {
-      case ScriptAction::TapWorld: return tap(c, engine_.worldToScreen({c.x, c.y}));
-      case ScriptAction::TapScreen: return tap(c, {c.x, c.y});
+      case ScriptAction::TapWorld: return tap(engine_.worldToScreen({c.x, c.y}));
+      case ScriptAction::TapScreen: return tap({c.x, c.y});
       case ScriptAction::Press: return press(c);
       case ScriptAction::Down: return pointerDownOn(uiTarget(c.line, c.name));
       case ScriptAction::Up: return up(c);
@@ -154,7 +155,7 @@ class ScriptPlayer {
 
   // A touch that goes down now and up on the next frame; the UI claims it
   // when it lands on a UI element, like any touch.
-  void tap(const ScriptCommand&, Vec2 at) {
+  void tap(Vec2 at) {
     engine_.input().fingerDown(0, at);
     later(1, [this, at] { engine_.input().fingerUp(0, at); });
   }

@@ -10,11 +10,20 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
+#include "hazards/deleteArea.h"
+#include "inventory/inventoryUI.h"
+#include "menu/menuButtonUI.h"
+#include "player/JumpButton.h"
 #include "player/PlayerTuning.h"
+#include "player/StickLook.h"
+#include "player/cameraFollow.h"
 #include "player/stick.h"
 #include "world/LevelLayouts.h"
+#include "world/Loading.h"
 #include "world/SavedState.h"
 #include "world/display.h"
+#include "world/menuUI.h"
+#include "world/pauseButton.h"
 
 namespace game {
 
@@ -132,7 +141,7 @@ void buildPlayer(Level& L) {
   rb.mass = tuning::kPlayerMass;
   // Local sizes are divided by the scale so the world sizes read plainly.
   const float w = tuning::kPlayerWidth, h = tuning::kPlayerHeight, r = w / 2;
-  auto& bodyBox = p.add<engine::Collider>(engine::Collider::box({w / k, (h - r) / k}, {0, r / 2 / k}));
+  auto& bodyBox = p.add<engine::Collider>(engine::Collider::box({tuning::kPlayerBodyWidth / k, (h - r) / k}, {0, r / 2 / k}));
   bodyBox.friction = 0;
   auto& foot = p.add<engine::Collider>(engine::Collider::circle((r - 0.02f) / k, {0, (-h / 2 + r) / k}));
   foot.friction = tuning::kPlayerFriction;
@@ -148,6 +157,7 @@ void buildPlayer(Level& L) {
   p.add<engine::AudioSource>();
   p.add<engine::AudioSource>();
   p.add<stick>();
+  p.add<StickLook>().poses = pics.stickPoses;
   L.player = &p;
 }
 
@@ -171,6 +181,8 @@ void buildCamera(Level& L) {
   d.soundClips = L.content.soundClips;
   d.blankTrans = art::pictures().blank;
   d.player = L.player;
+  // The sky it carries along is built later; buildHud hands it over.
+  cam.add<cameraFollow>().player = L.player;
   L.world = &d;
   L.camera = &cam;
   GameObject& folder = s.create("blocksFolder");
@@ -188,7 +200,7 @@ void buildSky(Level& L) {
   sky.drawSize = {60, 16};
   sky.order = -100;
   GameObject& moon = s.create("moon", &bg);
-  moon.setLocalPosition({-9, 4.5f, 0});
+  moon.setLocalPosition({7.5f, 4.2f, 0});
   auto& msr = moon.add<engine::SpriteRenderer>();
   msr.sprite = pics.moon;
   msr.drawSize = {1.6f, 1.6f};
@@ -252,7 +264,7 @@ void buildHud(Level& L) {
   stickCtl.handleRange = 80;
   GameObject& knob = uiObject(s, &joy, "knob", {0.5f, 0.5f}, {0, 0}, {100, 100});
   image(knob, pics.joystickKnob, kWhite, false);
-  button(s, &controls, "jumpButton", {1, 1}, {-120, -130}, {150, 150}, pics.iconJump);
+  button(s, &controls, "jumpButton", {1, 1}, {-120, -130}, {150, 150}, pics.iconJump).add<JumpButton>();
   GameObject& attack = button(s, &controls, "attackButton", {1, 1}, {-290, -110}, {120, 120}, pics.iconAttack);
   GameObject& eat = button(s, &controls, "eatButton", {1, 1}, {-290, -250}, {110, 110}, pics.iconEat);
   button(s, &controls, "throwButton", {1, 1}, {-130, -300}, {100, 100}, pics.iconThrow);
@@ -264,6 +276,11 @@ void buildHud(Level& L) {
   image(bar, pics.panel, {1, 1, 1, 0.75f});
   for (int i = 0; i < 7; ++i) {
     GameObject& slot = slotButton(s, &bar, "invButton" + std::to_string(i + 1), {0, 0.5f}, {48.f + 84 * i, 0});
+    slot.add<inventoryUI>().invNumber = i;
+    slot.get<Button>()->onClick.push_back([ref = slot.ref()] {
+      if (GameObject* b = ref.get())
+        if (auto* ui = b->get<inventoryUI>()) ui->onClickShortInventory();
+    });
     d.inventoryShortButtons.push_back(&slot);
   }
   GameObject& select = uiObject(s, &bar, "invSelect", {0, 0.5f}, {48, 0}, {84, 84});
@@ -276,6 +293,7 @@ void buildHud(Level& L) {
   for (int i = 0; i < 14; ++i) {
     GameObject& slot = slotButton(s, &longInv, "invButton" + std::to_string(i + 8), {0, 0},
                                   {48.f + 84 * (i % 7), 48.f + 84 * (i / 7)});
+    slot.add<inventoryUI>().invNumber = 7 + i;
     d.inventoryShortButtons.push_back(&slot);
   }
   longInv.setActive(false);
@@ -301,6 +319,11 @@ void buildHud(Level& L) {
     st->healthBar = &health;
     st->joy = &joy;
   }
+  if (auto* follow = L.camera->get<cameraFollow>()) {
+    follow->sun = d.sun;
+    follow->moon = s.findAny("moon");
+    follow->oblaciGroup = s.findAny("oblaciGroup");
+  }
   GameObject& caption = uiObject(s, &canvas, "levelText", {0, 0}, {32, 80}, {300, 40}, {0, 0});
   text(caption, "LEVEL", 30, kWhite, engine::TextAlign::Left);
   d.levelText = &caption;
@@ -309,10 +332,18 @@ void buildHud(Level& L) {
 void buildPanels(Level& L) {
   Scene& s = L.scene;
   display& d = *L.world;
+  // A click calls one operation of the behaviour on the clicked object.
+  auto onClick = [](GameObject& b, auto op) {
+    b.get<Button>()->onClick.push_back([ref = b.ref(), op] {
+      if (GameObject* o = ref.get()) op(*o);
+    });
+  };
   GameObject& done = uiObject(s, L.canvas, "levelCompletedUI", {0.5f, 0.5f}, {0, 0}, {560, 380});
   image(done, art::pictures().panel, kPanel);
   text(uiObject(s, &done, "completedTitle", {0.5f, 0}, {0, 60}, {520, 60}), "LEVEL COMPLETED", 44);
-  labelButton(s, &done, "nextButton", {0.5f, 1}, {0, -70}, {240, 80}, "Next");
+  GameObject& next = labelButton(s, &done, "nextButton", {0.5f, 1}, {0, -70}, {240, 80}, "Next");
+  next.add<menuUI>();
+  onClick(next, [](GameObject& o) { o.get<menuUI>()->OnClickNext(); });
   for (int i = 0; i < 4; ++i)  // four lucky-block pictures between title and time
     image(uiObject(s, &done, "luckyIcon" + std::to_string(i + 1), {0.5f, 0.5f}, {-120.f + 80 * i, -40}, {56, 56}),
           art::pictures().blocks[27], kWhite, false);
@@ -322,16 +353,35 @@ void buildPanels(Level& L) {
   GameObject& failed = uiObject(s, L.canvas, "levelFailedUI", {0.5f, 0.5f}, {0, 0}, {560, 320});
   image(failed, art::pictures().panel, kPanel);
   text(uiObject(s, &failed, "failedTitle", {0.5f, 0}, {0, 70}, {520, 60}), "YOU DIED", 48, {1, 0.45f, 0.4f, 1});
-  labelButton(s, &failed, "retryButton", {0.5f, 1}, {0, -80}, {240, 80}, "Retry");
+  GameObject& retry = labelButton(s, &failed, "retryButton", {0.5f, 1}, {0, -80}, {240, 80}, "Retry");
+  retry.add<menuUI>();
+  onClick(retry, [](GameObject& o) { o.get<menuUI>()->OnClickRetry(); });
   failed.setActive(false);
   d.levelFailedUI = &failed;
   GameObject& pause = uiObject(s, L.canvas, "PauseUI", {0.5f, 0.5f}, {0, 0}, {0, 0});
   pause.get<RectTransform>()->stretch = true;
   image(pause, nullptr, kDim);
   text(uiObject(s, &pause, "pausedTitle", {0.5f, 0.5f}, {0, -80}, {600, 80}), "PAUSED - tap to resume", 40);
-  labelButton(s, &pause, "backButton", {0.5f, 0.5f}, {0, 60}, {260, 80}, "Menu");
+  pause.add<Button>();  // a tap anywhere on the panel resumes; scripts press it by name
+  GameObject& back = labelButton(s, &pause, "backButton", {0.5f, 0.5f}, {0, 60}, {260, 80}, "Menu");
+  back.add<menuButtonUI>();
+  onClick(back, [](GameObject& o) { o.get<menuButtonUI>()->onClickBackPause(); });
+  GameObject* pauseObj = s.findAny("pauseButton");
+  for (GameObject* holder : {pauseObj, &pause}) {
+    if (!holder) continue;
+    auto& pb = holder->add<pauseButton>();
+    pb.pauseButton2 = pauseObj;
+    pb.backButton = &back;
+  }
+  if (pauseObj) onClick(*pauseObj, [](GameObject& o) { o.get<pauseButton>()->onClickPause(); });
   pause.setActive(false);
   d.pauseUI = &pause;
+  // Drawn over everything for a moment after the load; taps pass through.
+  GameObject& cover = uiObject(s, L.canvas, "Loading", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  cover.get<RectTransform>()->stretch = true;
+  image(cover, nullptr, {0.08f, 0.09f, 0.11f, 1}, false);
+  text(uiObject(s, &cover, "loadingText", {0.5f, 0.5f}, {0, 0}, {600, 80}), "Loading...", 44);
+  cover.add<Loading>();
 }
 
 void buildBelowLevel(Level& L) {
@@ -345,6 +395,7 @@ void buildBelowLevel(Level& L) {
   zone.setLocalPosition({0, -40, 0});
   zone.add<engine::Collider>(engine::Collider::box({1000, 4}));
   zone.add<engine::Collider>(engine::Collider::box({1000, 8}, {0, 5}, true));
+  zone.add<deleteArea>();
 }
 
 void buildLevelScene(Scene& s, const Content& content) {
@@ -375,7 +426,10 @@ void buildMenuScene(Scene& s, const Content&) {
   canvas.get<RectTransform>()->stretch = true;
   text(uiObject(s, &canvas, "title", {0.5f, 0}, {0, 150}, {900, 110}), "LUCKY STICK", 96);
   GameObject& play = labelButton(s, &canvas, "newGame", {0.5f, 0.5f}, {0, 40}, {320, 90}, "Play");
-  play.get<Button>()->onClick.push_back([&s] { s.engine().loadScene("Staza1"); });
+  play.add<menuButtonUI>();
+  play.get<Button>()->onClick.push_back([ref = play.ref()] {
+    if (GameObject* o = ref.get()) o->get<menuButtonUI>()->newGame();
+  });
 }
 
 }  // namespace

@@ -17,8 +17,12 @@ class Creeper : public engine::Behaviour<Creeper> {
   void update() override;
   void onDestroy() override;
   void minusHealthWithBounce(int minusHealth, engine::Collider& col, float bounce);
+  // Counts the creeper as an ended lucky target (once).
   void Destroyed();
   engine::Routine WaitAndExplode();
+
+ private:
+  bool counted = false;
 };
 
 }  // namespace game

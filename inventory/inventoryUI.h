@@ -20,7 +20,7 @@ class inventoryUI : public engine::Behaviour<inventoryUI> {
   // The seven buttons of the bar answer to the keys 1..7.
   bool isBarButton() const;
 
-  bool over = false;  // kept with the record; nothing reads it
+  [[maybe_unused]] bool over = false;  // kept with the record; nothing reads it
 };
 
 }  // namespace game

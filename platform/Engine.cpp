@@ -71,6 +71,8 @@ void Engine::applyPendingLoad() {
 //   called by the runner, so headless frames skip it entirely.
 void Engine::frame(double realDt) {
   if (!scene_) return;
+  // The first frame is the moment zero of the script clock (frame k at k/fps),
+  // but it still lasts realDt: physics owes its steps for every frame.
   if (time_.frameCount > 0) time_.unscaledTime += realDt;
   time_.unscaledDeltaTime = float(realDt);
   const float scaled = float(realDt) * time_.timeScale;
@@ -82,6 +84,7 @@ void Engine::frame(double realDt) {
   ui_.process(*scene_, input_, screenSize());
   input_.finishFrame();
 
+  scene_->beginFrame();
   scene_->runStarts();
   runFixedSteps();
   time_.deltaTime = scaled;
@@ -107,7 +110,7 @@ void Engine::runFixedSteps() {
 void Engine::advanceEffects(float dt) {
   bool draws = render_->drawsAnything();
   for (auto* o : scene_->objects()) {
-    if (!o->alive() || !o->activeInHierarchy()) continue;
+    if (!o->hasEffects() || !o->alive() || !o->activeInHierarchy()) continue;
     for (auto& c : o->components()) {
       if (auto* a = dynamic_cast<Animator*>(c.get())) {
         a->advance(dt);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/Ui.h"
 
 namespace engine {
 
@@ -31,10 +34,14 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   if (auto* b = dynamic_cast<BehaviourBase*>(c.get())) behaviours_.push_back(b);
   if (auto* col = dynamic_cast<Collider*>(c.get())) colliders_.push_back(col);
+  if (!rigidbody_) rigidbody_ = dynamic_cast<Rigidbody*>(c.get());
+  if (!rect_) rect_ = dynamic_cast<RectTransform*>(c.get());
+  hasEffects_ = hasEffects_ || dynamic_cast<Animator*>(c.get()) || dynamic_cast<ParticleEffect*>(c.get());
   Component* added = c.get();
   components_.push_back(std::move(c));
   // While a scene loads, bodies wait until the whole object exists.
   if (!alive() || scene_->loading() || !activeInHierarchy()) return;
+  if (auto* b = dynamic_cast<BehaviourBase*>(added)) return scene_->behaviourAdded(*this, *b);
   auto& phys = scene_->physics();
   if (auto* col = dynamic_cast<Collider*>(added); col && body_) {
     if (col->enabled) phys.attachFixture(*this, *col);

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Component.h"
@@ -13,6 +14,8 @@ namespace engine {
 
 class Scene;
 class Collider;
+class Rigidbody;
+class RectTransform;
 
 // A named object in a scene (or a template, which is never live).
 // Position and scale are local to the parent; world values compose
@@ -70,9 +73,16 @@ class GameObject {
   }
   template <class T>
   T* get() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    // The kinds asked for every step are kept at hand.
+    if constexpr (std::is_same_v<T, Rigidbody>) {
+      return rigidbody_;
+    } else if constexpr (std::is_same_v<T, RectTransform>) {
+      return rect_;
+    } else {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      return nullptr;
+    }
   }
   template <class T>
   std::vector<T*> getAll() const {
@@ -91,6 +101,8 @@ class GameObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   const std::vector<BehaviourBase*>& behaviours() const { return behaviours_; }
   const std::vector<Collider*>& colliders() const { return colliders_; }
+  // Has an animator or a particle effect (the frame loop advances those).
+  bool hasEffects() const { return hasEffects_; }
 
   // Deep copy of this object's own description (components and children),
   // for instantiate(); the copy is not yet part of any scene.
@@ -121,11 +133,15 @@ class GameObject {
   std::vector<std::unique_ptr<GameObject>> ownedChildren_;  // templates own their children
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  bool freeing_ = false;  // in the removal pass that frees it
   Vec3 localPos_{};
   Vec2 localScale_{1, 1};
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<BehaviourBase*> behaviours_;
   std::vector<Collider*> colliders_;
+  Rigidbody* rigidbody_ = nullptr;
+  RectTransform* rect_ = nullptr;
+  bool hasEffects_ = false;
   b2Body* body_ = nullptr;
   uint32_t serial_ = 0;
   uint32_t slot_ = 0;

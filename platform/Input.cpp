@@ -5,11 +5,15 @@
 namespace engine {
 
 void Input::beginFrame() {
-  // Ended touches are gone; the rest settle until moved again.
+  // Ended touches are gone; a tap lifted in the frame it began ends now, so
+  // it is seen begun and then ended; the rest settle until moved again.
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                 [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
                  touches_.end());
-  for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+  for (auto& t : touches_) {
+    t.phase = t.upPending ? TouchPhase::Ended : TouchPhase::Stationary;
+    t.upPending = false;
+  }
   pointerDown_ = pointerUp_ = focusLost_ = false;
   down_.fill(false);
 }
@@ -25,8 +29,9 @@ void Input::fingerDown(int finger, Vec2 pos) {
     t->phase = TouchPhase::Began;
     t->position = pos;
     t->ownedByUi = false;
+    t->upPending = false;
   } else {
-    touches_.push_back({finger, TouchPhase::Began, pos, false});
+    touches_.push_back({finger, TouchPhase::Began, pos, false, false});
   }
   if (finger == 0) {
     pointerDown_ = pointerHeld_ = true;
@@ -45,7 +50,10 @@ void Input::fingerMove(int finger, Vec2 pos) {
 void Input::fingerUp(int finger, Vec2 pos) {
   if (Touch* t = findTouch(finger)) {
     // A tap that begins and ends inside one frame still counts as begun.
-    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Ended;
+    if (t->phase != TouchPhase::Began)
+      t->phase = TouchPhase::Ended;
+    else
+      t->upPending = true;
     t->position = pos;
   }
   if (finger == 0) {

@@ -13,6 +13,7 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
   Vec2 position;  // screen pixels, origin top-left
   bool ownedByUi = false;
+  bool upPending = false;  // lifted in the frame it began: it ends next frame
 };
 
 // Buttons fed by keys and the gamepad (the on-screen ones are UI buttons).

@@ -14,6 +14,27 @@ constexpr float kMinExtent = 0.005f;
 b2Vec2 b2(Vec2 v) { return {v.x, v.y}; }
 Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
 uint32_t idOf(b2Fixture* f) { return uint32_t(f->GetUserData().pointer); }
+
+// Box2D leaves a sleeping body hanging where it is when what held it goes
+// (or moves); wake everything touching `body` (through `only`, if given).
+void wakeTouching(b2Body* body, const b2Fixture* only = nullptr) {
+  for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+    const b2Contact* c = e->contact;
+    if (only && c->GetFixtureA() != only && c->GetFixtureB() != only) continue;
+    e->other->SetAwake(true);
+  }
+}
+
+// A new static shape over sleeping bodies would go unnoticed until they woke.
+void wakeOverlapping(b2World& world, const b2Fixture& f) {
+  struct Wake : b2QueryCallback {
+    bool ReportFixture(b2Fixture* x) override {
+      x->GetBody()->SetAwake(true);
+      return true;
+    }
+  } wake;
+  world.QueryAABB(&wake, f.GetAABB(0));
+}
 }  // namespace
 
 // Box2D calls these inside Step (and when bodies go); they only record.
@@ -211,6 +232,7 @@ void PhysicsWorld::syncBody(GameObject& obj) {
 void PhysicsWorld::attachFixture(GameObject& obj, Collider& col) {
   if (!obj.body_ || col.fixture_) return;
   if (!col.id_) col.id_ = nextColliderId_++;
+  if (colliders_.size() <= col.id_) colliders_.resize(col.id_ + 1, nullptr);
   colliders_[col.id_] = &col;
   Vec2 sc = obj.lossyScale();
   Vec2 center{col.offset.x * sc.x, col.offset.y * sc.y};
@@ -235,8 +257,10 @@ void PhysicsWorld::attachFixture(GameObject& obj, Collider& col) {
   fd.density = 1;
   fd.userData.pointer = col.id_;
   col.fixture_ = obj.body_->CreateFixture(&fd);
+  if (obj.body_->GetType() == b2_staticBody) wakeOverlapping(*world_, *col.fixture_);
   if (Rigidbody* rb = obj.get<Rigidbody>(); rb && obj.body_->GetType() == b2_dynamicBody) {
-    b2MassData md{};
+    b2MassData md;
+    md.center.SetZero();  // b2Vec2 does not initialise itself
     md.mass = std::max(0.001f, rb->mass);
     md.I = 1;
     obj.body_->SetMassData(&md);
@@ -245,6 +269,7 @@ void PhysicsWorld::attachFixture(GameObject& obj, Collider& col) {
 
 void PhysicsWorld::detachFixture(Collider& col) {
   if (!col.fixture_) return;
+  wakeTouching(col.fixture_->GetBody(), col.fixture_);
   col.fixture_->GetBody()->DestroyFixture(col.fixture_);  // records EndContact for touching pairs
   col.fixture_ = nullptr;
 }
@@ -253,6 +278,7 @@ void PhysicsWorld::removeBody(GameObject& obj) {
   if (!obj.body_) return;
   for (auto* c : obj.colliders_) c->fixture_ = nullptr;
   moving_.erase(std::remove(moving_.begin(), moving_.end(), obj.body_), moving_.end());
+  wakeTouching(obj.body_);
   world_->DestroyBody(obj.body_);  // records EndContact for touching pairs
   obj.body_ = nullptr;
 }
@@ -260,7 +286,7 @@ void PhysicsWorld::removeBody(GameObject& obj) {
 void PhysicsWorld::forget(GameObject& obj) {
   removeBody(obj);
   for (auto* c : obj.colliders_)
-    if (c->id_) colliders_.erase(c->id_);
+    if (c->id_ && c->id_ < colliders_.size()) colliders_[c->id_] = nullptr;
 }
 
 void PhysicsWorld::rebuildFixtures(GameObject& obj) {
@@ -283,6 +309,7 @@ void PhysicsWorld::teleport(GameObject& obj) {
   Vec3 p = obj.position();
   obj.body_->SetTransform({p.x, p.y}, 0);
   if (obj.body_->GetType() != b2_staticBody) obj.body_->SetAwake(true);
+  wakeTouching(obj.body_);
 }
 
 void PhysicsWorld::writeBackTransforms() {
@@ -303,12 +330,14 @@ void PhysicsWorld::writeBackTransforms() {
   }
 }
 
-Collider* PhysicsWorld::collider(uint32_t id) const {
-  auto it = colliders_.find(id);
-  return it == colliders_.end() ? nullptr : it->second;
-}
+Collider* PhysicsWorld::collider(uint32_t id) const { return id < colliders_.size() ? colliders_[id] : nullptr; }
 
 std::vector<ContactRecord> PhysicsWorld::takeRecords() { return std::exchange(listener_->records, {}); }
+
+void PhysicsWorld::takeRecords(std::vector<ContactRecord>& out) {
+  out.clear();
+  out.swap(listener_->records);
+}
 
 template <class Test>
 std::vector<Collider*> PhysicsWorld::query(Vec2 lo, Vec2 hi, Test test, bool firstOnly) const {

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Component.h"
@@ -114,6 +113,8 @@ class PhysicsWorld {
 
   Collider* collider(uint32_t id) const;
   std::vector<ContactRecord> takeRecords();
+  // The same into `out` (cleared first), keeping both lists' memory.
+  void takeRecords(std::vector<ContactRecord>& out);
 
   // Queries (triggers included; only enabled colliders of live, active objects).
   Collider* overlapPoint(Vec2 p) const;
@@ -133,7 +134,7 @@ class PhysicsWorld {
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Listener> listener_;
-  std::unordered_map<uint32_t, Collider*> colliders_;
+  std::vector<Collider*> colliders_;  // by id; ids are never reused in a world
   std::vector<b2Body*> moving_;
   uint32_t nextColliderId_ = 1;
 };

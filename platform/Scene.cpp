@@ -12,16 +12,18 @@ uint64_t pairKey(uint32_t a, uint32_t b) {
   if (a > b) std::swap(a, b);
   return (uint64_t(a) << 32) | b;
 }
+bool live(const GameObject& o) { return o.alive() && o.activeInHierarchy(); }
 template <class F>
 void forActiveSubtree(GameObject& obj, F&& f) {
-  if (!obj.activeSelf()) return;
+  if (!live(obj)) return;
   f(obj);
+  // A handler may have switched this object off: its children stay asleep.
+  if (!live(obj)) return;
   // Handlers may re-parent; walk a copy of the child list.
   auto kids = obj.children();
   for (auto* c : kids)
-    if (c->parent() == &obj && c->alive()) forActiveSubtree(*c, f);
+    if (c->parent() == &obj) forActiveSubtree(*c, f);
 }
-bool live(const GameObject& o) { return o.alive() && o.activeInHierarchy(); }
 }  // namespace
 
 Scene::Scene(Engine& engine, std::string name, int index, Vec2 gravity)
@@ -105,10 +107,23 @@ void Scene::enterHierarchy(GameObject& root) {
       needsStart |= !b->started_;
     }
     if (!live(o)) return;
-    if (needsStart && std::find(pendingStart_.begin(), pendingStart_.end(), &o) == pendingStart_.end())
-      pendingStart_.push_back(&o);
+    if (needsStart) queueStart(o);
     physics_.syncBody(o);
   });
+}
+
+void Scene::queueStart(GameObject& o) {
+  if (std::find(pendingStart_.begin(), pendingStart_.end(), &o) == pendingStart_.end()) pendingStart_.push_back(&o);
+}
+
+void Scene::behaviourAdded(GameObject& o, BehaviourBase& b) {
+  // Added to a live object: it wakes at once, as if it had been there all along.
+  ObjectRef ref = o.ref();
+  b.awoken_ = true;
+  b.awake();
+  if (!ref.get() || !o.activeInHierarchy()) return;
+  if (b.enabled) b.onEnable();
+  if (ref.get()) queueStart(o);
 }
 
 void Scene::leaveHierarchy(GameObject& root) {
@@ -194,14 +209,19 @@ void Scene::runStarts() {
       pendingStart_.push_back(o);
       continue;
     }
+    bool waiting = false;
     auto behaviours = o->behaviours_;
     for (auto* b : behaviours) {
       if (!live(*o)) break;
-      if (b->awoken_ && !b->started_ && b->enabled) {
-        b->started_ = true;
-        b->start();
+      if (!b->awoken_ || b->started_) continue;
+      if (!b->enabled) {
+        waiting = true;  // starts before its first frame once enabled
+        continue;
       }
+      b->started_ = true;
+      b->start();
     }
+    if (waiting && o->alive()) queueStart(*o);
   }
 }
 
@@ -225,7 +245,7 @@ void Scene::fixedStep(float dt) {
   eachStarted(order_, [](BehaviourBase& b) { b.fixedUpdate(); });
   physics_.step(dt);
   physics_.writeBackTransforms();
-  dispatchContacts();
+  dispatchContacts(true);
 }
 
 void Scene::runUpdates() {
@@ -237,39 +257,42 @@ void Scene::runLateUpdates() {
   eachStarted(order_, [](BehaviourBase& b) { b.lateUpdate(); });
 }
 
-void Scene::dispatchContacts() {
-  auto records = physics_.takeRecords();
-  if (records.empty() && pairs_.empty()) return;
-  std::vector<std::pair<uint64_t, PairState>> ended;
-  for (const auto& r : records) {
-    uint64_t key = pairKey(r.a, r.b);
+void Scene::dispatchContacts(bool afterStep) {
+  // Handlers never reach this list: only this function changes pairs_.
+  physics_.takeRecords(records_);
+  if (records_.empty() && (!afterStep || pairs_.empty())) return;
+  ended_.clear();
+  for (const auto& r : records_) {
+    const uint64_t key = pairKey(r.a, r.b);
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                               [](const Pair& p, uint64_t k) { return p.key < k; });
+    const bool known = it != pairs_.end() && it->key == key;
     if (r.begin) {
       Collider* a = physics_.collider(r.a);
       Collider* b = physics_.collider(r.b);
-      if (!a || !b || pairs_.count(key)) continue;
+      if (!a || !b || known) continue;
       bool trigger = a->isTrigger() || b->isTrigger();
-      pairs_[key] = {trigger, false};
+      pairs_.insert(it, {key, trigger});
       deliver(r.a, r.b, trigger, 0);
       deliver(r.b, r.a, trigger, 0);
-    } else {
-      auto it = pairs_.find(key);
-      if (it == pairs_.end()) continue;
-      ended.push_back(*it);
+    } else if (known) {
+      ended_.push_back(*it);
       pairs_.erase(it);
     }
   }
   // Stay every step while touching (asleep or not), then the exits, so a
   // flag kept by "stay" is cleared by an exit in the same step.
-  std::vector<std::pair<uint64_t, PairState>> touching(pairs_.begin(), pairs_.end());
-  for (auto& [key, st] : touching) {
-    uint32_t a = uint32_t(key >> 32), b = uint32_t(key);
-    deliver(a, b, st.trigger, 1);
-    deliver(b, a, st.trigger, 1);
-  }
-  for (auto& [key, st] : ended) {
-    uint32_t a = uint32_t(key >> 32), b = uint32_t(key);
-    deliver(a, b, st.trigger, 2);
-    deliver(b, a, st.trigger, 2);
+  if (afterStep)
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+      const Pair p = pairs_[i];
+      uint32_t a = uint32_t(p.key >> 32), b = uint32_t(p.key);
+      deliver(a, b, p.trigger, 1);
+      deliver(b, a, p.trigger, 1);
+    }
+  for (const Pair& p : ended_) {
+    uint32_t a = uint32_t(p.key >> 32), b = uint32_t(p.key);
+    deliver(a, b, p.trigger, 2);
+    deliver(b, a, p.trigger, 2);
   }
 }
 
@@ -280,8 +303,11 @@ void Scene::deliver(uint32_t selfId, uint32_t otherId, bool trigger, int phase) 
   GameObject& so = self->gameObject();
   if (!live(so)) return;
   if (phase != 2 && !live(other->gameObject())) return;
-  auto behaviours = so.behaviours_;
-  for (auto* b : behaviours) {
+  // By index: a handler may add a behaviour (which waits for the next event).
+  const auto& behaviours = so.behaviours_;
+  const size_t n = behaviours.size();
+  for (size_t k = 0; k < n; ++k) {
+    BehaviourBase* b = behaviours[k];
     if (!b->enabled || !b->awoken_) continue;
     if (trigger) {
       if (phase == 0) b->onTriggerEnter(*other);
@@ -304,36 +330,47 @@ void Scene::startRoutine(BehaviourBase& owner, Routine routine) {
     h.destroy();
     return;
   }
-  RoutineEntry e{h, &owner, obj.ref(), 0, ++routineSeq_};
-  if (resumeRoutine(e, engine_.time().time)) newRoutines_.push_back(e);
+  RoutineEntry e{h, &owner, obj.ref(), 0, 0, frame_};
+  if (!resumeRoutine(e, engine_.time().time)) return;
+  // Numbered once it waits, so the list stays in numbering order even when
+  // a routine starts another before its own first wait.
+  e.seq = ++routineSeq_;
+  newRoutines_.push_back(e);
 }
 
 bool Scene::resumeRoutine(RoutineEntry& e, double now) {
-  Routine::Handle prev = running_;
-  bool prevCancelled = runningCancelled_;
-  running_ = e.handle;
-  runningCancelled_ = false;
+  running_.push_back({e.handle, false});
   e.handle.resume();
-  bool keep = !e.handle.done() && !runningCancelled_;
-  running_ = prev;
-  runningCancelled_ = prevCancelled;
-  if (!keep) {
+  bool cancelled = running_.back().cancelled;
+  running_.pop_back();
+  if (cancelled || e.handle.done()) {
     e.handle.destroy();
     e.handle = {};
     return false;
   }
   e.due = now + e.handle.promise().waitSeconds;
+  e.frame = frame_;
   return true;
+}
+
+bool Scene::cancelIfRunning(Routine::Handle h) {
+  // A running frame is still on the stack: it ends at its next wait.
+  for (auto& r : running_)
+    if (r.handle == h) {
+      r.cancelled = true;
+      return true;
+    }
+  return false;
 }
 
 void Scene::runRoutines(double now) {
   for (auto& e : newRoutines_) routines_.push_back(e);
   newRoutines_.clear();
-  std::vector<std::pair<double, uint64_t>> due;
+  due_.clear();
   for (auto& e : routines_)
-    if (e.handle && e.due <= now + kTimeEpsilon) due.push_back({e.due, e.seq});
-  std::sort(due.begin(), due.end());
-  for (auto& [when, seq] : due) {
+    if (e.handle && e.frame < frame_ && e.due <= now + kTimeEpsilon) due_.push_back({e.due, e.seq});
+  std::sort(due_.begin(), due_.end());
+  for (auto& [when, seq] : due_) {
     auto it = std::lower_bound(routines_.begin(), routines_.end(), seq,
                                [](const RoutineEntry& e, uint64_t s) { return e.seq < s; });
     if (it == routines_.end() || it->seq != seq || !it->handle) continue;
@@ -365,10 +402,7 @@ void Scene::killRoutinesOf(const GameObject& obj) {
   auto kill = [&](std::vector<RoutineEntry>& list) {
     for (auto& e : list) {
       if (!e.handle || &e.owner->gameObject() != &obj) continue;
-      if (e.handle == running_) {
-        runningCancelled_ = true;
-        continue;
-      }
+      if (cancelIfRunning(e.handle)) continue;
       e.handle.destroy();
       e.handle = {};
     }
@@ -383,10 +417,7 @@ void Scene::stopRoutines(const BehaviourBase& owner) {
   auto stop = [&](std::vector<RoutineEntry>& list) {
     for (auto& e : list) {
       if (!e.handle || e.owner != &owner) continue;
-      if (e.handle == running_) {
-        runningCancelled_ = true;
-        continue;
-      }
+      if (cancelIfRunning(e.handle)) continue;
       e.handle.destroy();
       e.handle = {};
     }
@@ -396,9 +427,10 @@ void Scene::stopRoutines(const BehaviourBase& owner) {
 }
 
 void Scene::flushRemovals() {
+  // Exits caused by removals since the last step reach the survivors before
+  // any memory goes.
+  dispatchContacts(false);
   if (graveyard_.empty()) return;
-  // Exits caused by these removals reach the survivors before the memory goes.
-  dispatchContacts();
   auto dead = std::move(graveyard_);
   graveyard_.clear();
   for (auto* o : dead) {
@@ -406,9 +438,12 @@ void Scene::flushRemovals() {
     for (auto* b : behaviours)
       if (b->awoken_) b->onDestroy();
   }
+  // A parent marked later (say, by a child's onDestroy) outlives this pass,
+  // so only a parent freed in this same pass may keep its list.
+  for (auto* o : dead) o->freeing_ = true;
   for (auto* o : dead) {
     physics_.forget(*o);
-    if (o->parent_ && !o->parent_->destroyed_) o->detachFromParent();
+    if (o->parent_ && !o->parent_->freeing_) o->detachFromParent();
   }
   auto isDead = [](GameObject* o) { return o->destroyed_; };
   order_.erase(std::remove_if(order_.begin(), order_.end(), isDead), order_.end());

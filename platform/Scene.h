@@ -57,6 +57,7 @@ class Scene {
   bool loading() const { return loading_; }
 
   // Frame-loop passes (called by Engine::frame in this order).
+  void beginFrame() { ++frame_; }
   void runStarts();
   void fixedStep(float dt);
   void runUpdates();
@@ -71,6 +72,8 @@ class Scene {
 
   // Activation bookkeeping, called by GameObject::setActive.
   void activationChanged(GameObject& root, bool nowActive);
+  // A behaviour attached to a live, active object.
+  void behaviourAdded(GameObject& obj, BehaviourBase& b);
 
  private:
   struct RoutineEntry {
@@ -79,24 +82,35 @@ class Scene {
     ObjectRef object;
     double due;
     uint64_t seq;
+    uint64_t frame;  // the frame it last suspended in: a wait lasts at least one frame
+  };
+  // A routine being resumed; routines may start routines, so these nest.
+  struct Running {
+    Routine::Handle handle;
+    bool cancelled;
   };
   struct DelayedDestroy {
     ObjectRef object;
     double due;
   };
-  struct PairState {
+  // A touching collider pair, kept sorted by key so stays go out in one
+  // fixed order.
+  struct Pair {
+    uint64_t key;
     bool trigger;
-    bool endedThisStep;
   };
 
   GameObject& adopt(std::unique_ptr<GameObject> obj, GameObject* parent);
   void enterHierarchy(GameObject& obj);  // awake/onEnable/body for an active subtree
   void leaveHierarchy(GameObject& obj);  // onDisable/routines/body
   void markDestroyed(GameObject& obj);
-  void dispatchContacts();
+  void queueStart(GameObject& obj);
+  // Stays are only for the step just taken; removals outside a step only end pairs.
+  void dispatchContacts(bool afterStep);
   void deliver(uint32_t self, uint32_t other, bool trigger, int phase);
   bool resumeRoutine(RoutineEntry& e, double now);
   void killRoutinesOf(const GameObject& obj);
+  bool cancelIfRunning(Routine::Handle h);
 
   Engine& engine_;
   std::string name_;
@@ -111,10 +125,14 @@ class Scene {
   std::vector<RoutineEntry> routines_;
   std::vector<RoutineEntry> newRoutines_;
   std::vector<DelayedDestroy> delayed_;
-  std::map<uint64_t, PairState> pairs_;
+  std::vector<Pair> pairs_;
+  // Scratch lists reused every step, so a frame allocates nothing.
+  std::vector<ContactRecord> records_;
+  std::vector<Pair> ended_;
+  std::vector<std::pair<double, uint64_t>> due_;
   uint64_t routineSeq_ = 0;
-  Routine::Handle running_{};
-  bool runningCancelled_ = false;
+  std::vector<Running> running_;
+  uint64_t frame_ = 0;
   bool loading_ = false;
   double now_ = 0;
 };

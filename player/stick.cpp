@@ -40,6 +40,21 @@ void playRunLoop(const std::vector<engine::AudioSource*>& sources) {
 
 void face(engine::GameObject& obj, float xScale) { obj.setLocalScale({xScale, obj.localScale().y}); }
 
+// The strip -175..175: at the edge the position is put back every frame.
+void keepInsideBound(engine::GameObject& self) {
+  const engine::Vec3 p = self.position();
+  if (p.x < -kWorldBound)
+    self.setPosition({-kWorldBound, p.y, p.z});
+  else if (p.x > kWorldBound)
+    self.setPosition({kWorldBound, p.y, p.z});
+}
+
+Vec2 joystickValue(const engine::ObjectRef& joy) {
+  engine::GameObject* j = joy.get();
+  auto* control = j ? j->get<engine::Joystick>() : nullptr;
+  return control ? control->value() : Vec2{};
+}
+
 }  // namespace
 
 void stick::awake() {
@@ -53,16 +68,9 @@ void stick::awake() {
 }
 
 void stick::update() {
-  engine::GameObject& self = gameObject();
-  const engine::Vec3 p = self.position();
-  if (p.x < -kWorldBound)
-    self.setPosition({-kWorldBound, p.y, p.z});
-  else if (p.x > kWorldBound)
-    self.setPosition({kWorldBound, p.y, p.z});
+  keepInsideBound(gameObject());
 
-  Vec2 in;
-  if (engine::GameObject* j = joy.get())
-    if (auto* stickCtl = j->get<engine::Joystick>()) in = stickCtl->value();
+  const Vec2 in = joystickValue(joy);
   const float h = in.x, v = in.y;
   if (std::fabs(h) > std::fabs(v)) {
     if (h >= kStickThreshold)

@@ -112,10 +112,12 @@ void display::decodeData() {
   }
 }
 
+// Nothing in the game starts it: saving happens on pause and on completion.
 engine::Routine display::autoSave() {
-  co_await engine::wait(kAutoSaveSeconds);
-  encodeData();
-  startRoutine(autoSave());
+  for (;;) {  // one run after another, for as long as the world manager lives
+    co_await engine::wait(kAutoSaveSeconds);
+    encodeData();
+  }
 }
 
 }  // namespace game

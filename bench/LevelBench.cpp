@@ -1,0 +1,91 @@
+// The real game headless: how long a level takes to build, and to play.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Scenes.h"
+#include "platform/Engine.h"
+#include "player/PlayerTuning.h"
+#include "world/SavedState.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// The catalogue's templates are built once per process, as in the game.
+const std::shared_ptr<const game::Content>& content() {
+  static const auto c = game::makeContent();
+  return c;
+}
+
+// A store file of its own, as a player's would be.
+class StoreFile {
+ public:
+  StoreFile() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "lucky-bench-XXXXXX").string();
+    dir_ = mkdtemp(tmpl.data());
+  }
+  ~StoreFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string path() const { return dir_ + "/store.sqlite"; }
+
+ private:
+  std::string dir_;
+};
+
+std::unique_ptr<engine::Engine> makeGame(const StoreFile& file) {
+  engine::EngineConfig cfg;
+  cfg.gravity = game::tuning::kGravity;
+  cfg.seed = 1;
+  auto e = std::make_unique<engine::Engine>(cfg, nullptr, nullptr, engine::Store::open(file.path()));
+  game::registerScenes(*e, content());
+  return e;
+}
+
+// Loading the level scene for level N and its first frame (where the level is laid out).
+void BM_LevelBuild(benchmark::State& state) {
+  const int level = int(state.range(0));
+  content();
+  StoreFile file;
+  auto game = makeGame(file);
+  size_t objects = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game->store().setInt(game::keys::globalLevel, level);
+    state.ResumeTiming();
+    game->loadSceneNow("Staza1");
+    game->input().beginFrame();
+    game->frame(kFrame);
+    objects = game->scene().objects().size();
+  }
+  state.counters["objects"] = double(objects);
+  state.counters["bodies"] = double(game->scene().physics().bodyCount());
+}
+BENCHMARK(BM_LevelBuild)->DenseRange(1, 30)->Unit(benchmark::kMillisecond);
+
+// One headless second of level 1: the load and 60 frames.
+void BM_HeadlessLevel1(benchmark::State& state) {
+  content();
+  StoreFile file;
+  auto game = makeGame(file);
+  for (auto _ : state) {
+    state.PauseTiming();
+    game->store().setInt(game::keys::globalLevel, 1);
+    state.ResumeTiming();
+    game->loadSceneNow("Staza1");
+    for (int i = 0; i < 60; ++i) {
+      game->input().beginFrame();
+      game->frame(kFrame);
+    }
+  }
+  state.counters["frameTime"] = benchmark::Counter(double(state.iterations()) * 60,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HeadlessLevel1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "hazards/Zombi.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Render.h"
+#include "world/LuckyBlock.h"
+#include "world/display.h"
+
+namespace game {
+
+using engine::GameObject;
+
+namespace {
+constexpr int kZombieHealth = 10;
+constexpr float kZombieSpeed = 2;
+constexpr int kHurtClip = 13;
+constexpr float kMaxLift = 200;
+constexpr double kRemainsLife = 3;
+
+void playClip(const display* world, engine::AudioSource* source, int clip) {
+  if (!world || !world->globalSound || !source || size_t(clip) >= world->soundClips.size()) return;
+  source->clip = world->soundClips[size_t(clip)];
+  source->play();
+}
+}  // namespace
+
+namespace creature {
+
+int sideTowardPlayer(const display* world, const GameObject& self) {
+  const GameObject* player = world ? world->player.get() : nullptr;
+  return player && player->position().x > self.position().x ? 1 : -1;
+}
+
+void face(GameObject& self, int side) {
+  engine::Vec2 sc = self.localScale();
+  self.setLocalScale({std::fabs(sc.x) * float(-side), sc.y});
+}
+
+void walk(engine::Rigidbody* rb, float speed, int side) {
+  if (rb) rb->setVelocity({speed * float(side), rb->velocity().y});
+}
+
+void knockBack(engine::Rigidbody* rb, const GameObject& self, const engine::Collider& col, float bounce) {
+  if (!rb) return;
+  engine::Vec3 d = (self.position() - col.gameObject().position()).normalized();
+  rb->addForce({d.x * bounce, d.y * std::min(bounce, kMaxLift)});
+}
+
+void playHurtSound(const display* world, engine::AudioSource* source) { playClip(world, source, kHurtClip); }
+
+void vanish(GameObject& self) {
+  if (auto* col = self.get<engine::Collider>()) col->setEnabled(false);
+  if (auto* picture = self.get<engine::SpriteRenderer>()) picture->setVisible(false);
+  for (engine::Collider* c : self.getInChildren<engine::Collider>()) c->gameObject().setActive(false);
+  self.scene()->destroy(self, kRemainsLife);
+}
+
+}  // namespace creature
+
+void Zombi::awake() {
+  health = kZombieHealth;
+  display* world = display::find();
+  rb = gameObject().get<engine::Rigidbody>();
+  aSource = gameObject().get<engine::AudioSource>();
+  side = creature::sideTowardPlayer(world, gameObject());
+  if (engine().random().range(0, 2) == 1) playClip(world, aSource, kHurtClip);
+  creature::face(gameObject(), side);
+}
+
+void Zombi::update() { creature::walk(rb, kZombieSpeed, side); }
+
+// Removed without dying (a blast, a cleared area): it still ends.
+void Zombi::onDestroy() { endLuckyTarget(counted); }
+
+void Zombi::minusHealthWithBounce(int minusHealth, engine::Collider& col, float bounce) {
+  display* world = display::find();
+  creature::knockBack(rb, gameObject(), col, bounce);
+  creature::playHurtSound(world, aSource);
+  if (health - minusHealth >= 1) {
+    health -= minusHealth;
+    return;
+  }
+  Destroyed();
+  creature::vanish(gameObject());
+}
+
+void Zombi::Destroyed() { endLuckyTarget(counted); }
+
+}  // namespace game

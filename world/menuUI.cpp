@@ -1,0 +1,39 @@
+#include "world/menuUI.h"
+
+#include "platform/Engine.h"
+#include "world/LevelLayouts.h"
+#include "world/SavedState.h"
+#include "world/display.h"
+
+namespace game {
+
+namespace {
+constexpr double kSceneDelay = 0.2;
+const char* kLevelScene = "Staza1";
+const char* kMenuScene = "Menu";
+}  // namespace
+
+void menuUI::OnClickNext() {
+  display* d = display::find();
+  if (d) d->showAd();
+  engine::Store& store = engine().store();
+  const char* next = kMenuScene;
+  if (store.getInt(keys::globalLevel, 1) < kLevelCount && d) {
+    ++d->globalLevel;
+    store.setInt(keys::globalLevel, d->globalLevel);
+    next = kLevelScene;
+  }
+  startRoutine(waitAndLoadScene(next));
+}
+
+void menuUI::OnClickRetry() {
+  if (display* d = display::find()) d->showAd();
+  startRoutine(waitAndLoadScene(kLevelScene));
+}
+
+engine::Routine menuUI::waitAndLoadScene(std::string scene) {
+  co_await engine::wait(kSceneDelay);
+  engine().loadScene(scene);
+}
+
+}  // namespace game

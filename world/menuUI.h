@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+
+namespace game {
+
+// The buttons of the two end panels: Next on the completed panel, Retry on
+// the failed one.
+class menuUI : public engine::Behaviour<menuUI> {
+ public:
+  // Next level, or the menu after the last one.
+  void OnClickNext();
+  // The level scene again, which starts from the stored state.
+  void OnClickRetry();
+
+ private:
+  engine::Routine waitAndLoadScene(std::string scene);
+};
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#include "world/pauseButton.h"
+
+#include "menu/menuButtonUI.h"
+#include "platform/Engine.h"
+#include "player/stick.h"
+#include "world/display.h"
+
+namespace game {
+
+using engine::GameObject;
+
+namespace {
+const char* kPausePanelName = "PauseUI";
+
+void setShown(GameObject* obj, bool shown) {
+  if (obj) obj->setActive(shown);
+}
+}  // namespace
+
+bool pauseButton::onPausePanel() const { return gameObject().name() == kPausePanelName; }
+
+bool pauseButton::pointerOverBackButton() const {
+  GameObject* back = backButton.get();
+  auto* ui = back ? back->get<menuButtonUI>() : nullptr;
+  return ui && ui->over;
+}
+
+// Only a running level is paused by Esc or by losing focus.
+bool pauseButton::playing() const {
+  const display* d = display::find();
+  const stick* st = d ? d->playerStick() : nullptr;
+  return engine().timeScale() != 0 && d && !d->levelFinished && st && st->live;
+}
+
+void pauseButton::onClickPause() {
+  display* d = display::find();
+  if (!d) return;
+  d->encodeData();
+  setShown(d->pauseUI.get(), true);
+  setShown(backButton.get(), true);
+  setShown(gameObject().parent(), false);
+  engine().setTimeScale(0);
+}
+
+void pauseButton::resume() {
+  if (GameObject* button = pauseButton2.get()) setShown(button->parent(), true);
+  engine().setTimeScale(1);
+  if (display* d = display::find()) setShown(d->pauseUI.get(), false);
+  setShown(backButton.get(), false);
+}
+
+// The pointer-down that opened the panel must not also close it.
+void pauseButton::onEnable() { shownInFrame_ = engine().time().frameCount; }
+
+void pauseButton::update() {
+  const engine::Input& in = engine().input();
+  if (onPausePanel()) {
+    if (in.pointerDown() && engine().time().frameCount != shownInFrame_ && !pointerOverBackButton()) resume();
+    return;
+  }
+  if ((in.buttonDown(engine::VirtualButton::Pause) || in.focusLost()) && playing()) onClickPause();
+}
+
+}  // namespace game

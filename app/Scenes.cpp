@@ -339,7 +339,7 @@ void buildPanels(Level& L) {
     });
   };
   GameObject& done = uiObject(s, L.canvas, "levelCompletedUI", {0.5f, 0.5f}, {0, 0}, {560, 380});
-  image(done, art::pictures().panel, kPanel);
+  image(done, nullptr, kPanel);
   text(uiObject(s, &done, "completedTitle", {0.5f, 0}, {0, 60}, {520, 60}), "LEVEL COMPLETED", 44);
   GameObject& next = labelButton(s, &done, "nextButton", {0.5f, 1}, {0, -70}, {240, 80}, "Next");
   next.add<menuUI>();
@@ -351,7 +351,7 @@ void buildPanels(Level& L) {
   done.setActive(false);
   d.levelCompletedUI = &done;
   GameObject& failed = uiObject(s, L.canvas, "levelFailedUI", {0.5f, 0.5f}, {0, 0}, {560, 320});
-  image(failed, art::pictures().panel, kPanel);
+  image(failed, nullptr, kPanel);
   text(uiObject(s, &failed, "failedTitle", {0.5f, 0}, {0, 70}, {520, 60}), "YOU DIED", 48, {1, 0.45f, 0.4f, 1});
   GameObject& retry = labelButton(s, &failed, "retryButton", {0.5f, 1}, {0, -80}, {240, 80}, "Retry");
   retry.add<menuUI>();

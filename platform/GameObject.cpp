@@ -82,6 +82,8 @@ void GameObject::setParent(GameObject* parent) {
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
   setPosition(world);
+  // Children go with their parent: one that is already dying takes this along.
+  if (alive() && parent && parent->destroyed()) return scene_->destroy(*this);
   bool after = activeInHierarchy();
   if (alive() && before != after) scene_->activationChanged(*this, after);
 }

@@ -86,6 +86,10 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> obj, GameObject* parent) {
   if (parent) {
     root->parent_ = parent;
     parent->children_.push_back(root);
+    if (parent->destroyed()) {  // born under a dying parent: it goes too
+      markDestroyed(*root);
+      return *root;
+    }
   }
   if (!loading_ && root->activeInHierarchy()) enterHierarchy(*root);
   return *root;

@@ -134,7 +134,6 @@ class Scene {
   std::vector<Running> running_;
   uint64_t frame_ = 0;
   bool loading_ = false;
-  double now_ = 0;
 };
 
 }  // namespace engine

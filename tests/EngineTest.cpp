@@ -121,11 +121,12 @@ class Ticker : public Behaviour<Ticker> {
  public:
   double period = 0.1;
   int ticks = 0;
-  void start() override { startRoutine(tick()); }
+  void start() override { run(); }
+  void run() { startRoutine(tick()); }
   Routine tick() {
     co_await wait(period);
     ++ticks;
-    startRoutine(tick());
+    run();
   }
 };
 

@@ -379,7 +379,8 @@ void buildPanels(Level& L) {
   // Drawn over everything for a moment after the load; taps pass through.
   GameObject& cover = uiObject(s, L.canvas, "Loading", {0.5f, 0.5f}, {0, 0}, {0, 0});
   cover.get<RectTransform>()->stretch = true;
-  image(cover, nullptr, {0.08f, 0.09f, 0.11f, 1}, false);
+  // A veil, not a wall: the freshly built level already shows through it.
+  image(cover, nullptr, {0.08f, 0.09f, 0.11f, 0.45f}, false);
   text(uiObject(s, &cover, "loadingText", {0.5f, 0.5f}, {0, 0}, {600, 80}), "Loading...", 44);
   cover.add<Loading>();
 }

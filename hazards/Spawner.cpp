@@ -24,7 +24,10 @@ engine::Routine Spawner::WaitAndCreateZombie() {
     z.setActive(true);
   }
   co_await engine::wait(kEvery);
-  startRoutine(WaitAndCreateZombie());
+  startNextRun();
 }
+
+// Each run ends by starting a fresh one (a coroutine, not recursion).
+void Spawner::startNextRun() { startRoutine(WaitAndCreateZombie()); }
 
 }  // namespace game

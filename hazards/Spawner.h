@@ -8,6 +8,9 @@ class Spawner : public engine::Behaviour<Spawner> {
  public:
   void awake() override;
   engine::Routine WaitAndCreateZombie();
+
+ private:
+  void startNextRun();
 };
 
 }  // namespace game

@@ -83,9 +83,9 @@ void Engine::drawWorld() {
 }
 
 namespace {
-void drawUiTree(RenderBackend& r, GameObject& o, Vec2 screen) {
+void drawUiTree(RenderBackend& r, GameObject& o, Rect parent, Vec2 screen) {
   if (!o.activeSelf() || !o.alive()) return;
-  Rect rect = uiRect(o, screen);
+  Rect rect = uiRectIn(o, parent, screen);
   float k = screen.y / RectTransform::kReferenceHeight;
   if (auto* img = o.get<Image>(); img && img->enabled) {
     if (img->sprite)
@@ -99,14 +99,14 @@ void drawUiTree(RenderBackend& r, GameObject& o, Vec2 screen) {
                                              : rect.center();
     r.drawText(t->text, at, t->fontSize * k, t->color, t->align);
   }
-  for (auto* c : o.children()) drawUiTree(r, *c, screen);
+  for (auto* c : o.children()) drawUiTree(r, *c, rect, screen);
 }
 }  // namespace
 
 void Engine::drawUi() {
   Vec2 screen = screenSize();
   for (auto* o : scene_->objects())
-    if (!o->parent() && isUiObject(*o)) drawUiTree(*render_, *o, screen);
+    if (!o->parent() && isUiObject(*o)) drawUiTree(*render_, *o, {0, 0, screen.x, screen.y}, screen);
 }
 
 void Engine::drawKeyboard() {

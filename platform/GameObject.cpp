@@ -36,6 +36,8 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   if (auto* col = dynamic_cast<Collider*>(c.get())) colliders_.push_back(col);
   if (!rigidbody_) rigidbody_ = dynamic_cast<Rigidbody*>(c.get());
   if (!rect_) rect_ = dynamic_cast<RectTransform*>(c.get());
+  if (!image_) image_ = dynamic_cast<Image*>(c.get());
+  if (!text_) text_ = dynamic_cast<Text*>(c.get());
   hasEffects_ = hasEffects_ || dynamic_cast<Animator*>(c.get()) || dynamic_cast<ParticleEffect*>(c.get());
   Component* added = c.get();
   components_.push_back(std::move(c));

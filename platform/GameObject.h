@@ -16,6 +16,8 @@ class Scene;
 class Collider;
 class Rigidbody;
 class RectTransform;
+class Image;
+class Text;
 
 // A named object in a scene (or a template, which is never live).
 // Position and scale are local to the parent; world values compose
@@ -78,6 +80,10 @@ class GameObject {
       return rigidbody_;
     } else if constexpr (std::is_same_v<T, RectTransform>) {
       return rect_;
+    } else if constexpr (std::is_same_v<T, Image>) {
+      return image_;
+    } else if constexpr (std::is_same_v<T, Text>) {
+      return text_;
     } else {
       for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -141,6 +147,8 @@ class GameObject {
   std::vector<Collider*> colliders_;
   Rigidbody* rigidbody_ = nullptr;
   RectTransform* rect_ = nullptr;
+  Image* image_ = nullptr;  // UI hit tests ask for these every frame
+  Text* text_ = nullptr;
   bool hasEffects_ = false;
   b2Body* body_ = nullptr;
   uint32_t serial_ = 0;

@@ -8,16 +8,16 @@
 
 namespace engine {
 
-Rect RectTransform::screenRect(Vec2 screen) const {
-  return {0, 0, screen.x, screen.y};  // refined by uiRect, which knows the parent
-}
-
 bool isUiObject(const GameObject& obj) { return obj.get<RectTransform>() != nullptr; }
 
 Rect uiRect(const GameObject& obj, Vec2 screen) {
-  const RectTransform* rt = obj.get<RectTransform>();
   GameObject* p = obj.parent();
   Rect parent = p && isUiObject(*p) ? uiRect(*p, screen) : Rect{0, 0, screen.x, screen.y};
+  return uiRectIn(obj, parent, screen);
+}
+
+Rect uiRectIn(const GameObject& obj, Rect parent, Vec2 screen) {
+  const RectTransform* rt = obj.get<RectTransform>();
   if (!rt || rt->stretch) return parent;
   float k = screen.y / RectTransform::kReferenceHeight;
   // The object's own scale shrinks the rect towards its pivot (health bars).
@@ -40,10 +40,11 @@ bool isRaycastTarget(const GameObject& o) {
   if (auto* txt = o.get<Text>(); txt && txt->enabled && txt->raycastTarget) return true;
   return false;
 }
-void collectHits(GameObject& o, Vec2 p, Vec2 screen, GameObject*& top) {
+void collectHits(GameObject& o, Rect parent, Vec2 p, Vec2 screen, GameObject*& top) {
   if (!o.activeSelf() || !o.alive()) return;
-  if (isRaycastTarget(o) && uiRect(o, screen).contains(p)) top = &o;
-  for (auto* c : o.children()) collectHits(*c, p, screen, top);
+  Rect r = uiRectIn(o, parent, screen);
+  if (isRaycastTarget(o) && r.contains(p)) top = &o;
+  for (auto* c : o.children()) collectHits(*c, r, p, screen, top);
 }
 template <class F>
 void eachHandler(GameObject& target, F&& f) {
@@ -60,7 +61,7 @@ void callAll(const std::vector<std::function<void()>>& fns) {
 GameObject* UiSystem::hitTest(Scene& scene, Vec2 p, Vec2 screen) const {
   GameObject* top = nullptr;
   for (auto* o : scene.objects())
-    if (!o->parent() && isUiObject(*o) && o->alive()) collectHits(*o, p, screen, top);
+    if (!o->parent() && isUiObject(*o) && o->alive()) collectHits(*o, {0, 0, screen.x, screen.y}, p, screen, top);
   return top;
 }
 

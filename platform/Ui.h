@@ -25,8 +25,6 @@ class RectTransform : public Copyable<RectTransform> {
   Vec2 offset{0, 0};
   Vec2 size{100, 100};
   bool stretch = false;  // fill the parent rect (a canvas or a full-screen cover)
-  // Screen rectangle in pixels for a screen of the given size.
-  Rect screenRect(Vec2 screen) const;
 };
 
 class Image : public Copyable<Image> {
@@ -85,6 +83,9 @@ class UiSystem {
 
 // Screen rect of a UI object, walking up its RectTransform parents.
 Rect uiRect(const GameObject& obj, Vec2 screen);
+// The same when the parent's rect is already known (tree walks use this,
+// so a pass over the UI stays linear in its size).
+Rect uiRectIn(const GameObject& obj, Rect parent, Vec2 screen);
 bool isUiObject(const GameObject& obj);
 // The nearest ancestor-or-self carrying a Button.
 GameObject* buttonOf(GameObject* obj);

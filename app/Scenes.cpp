@@ -441,9 +441,10 @@ void registerScenes(engine::Engine& engine, std::shared_ptr<const Content> conte
 }
 
 const char* pressableObjectNames() {
-  return "stick, invButton1..invButton21, PauseUI, ChestInventory, chestSlot1..chestSlot14, craftButton1..craftButton14, "
-         "DeleteChecker, joystick, jumpButton, attackButton, eatButton, throwButton, pauseButton, inventoryButton, "
-         "backButton, nextButton, retryButton; in the menu: newGame, loadGame, sound, resetButton, Left, Right";
+  return "in the level: invButton1..invButton21, chestSlot1..chestSlot14, craftButton1..craftButton14, joystick, "
+         "jumpButton, attackButton, eatButton, throwButton, pauseButton, inventoryButton, PauseUI, backButton, "
+         "nextButton, retryButton; in the menu: newGame. Other named objects: stick (warp moves it), "
+         "ChestInventory, DeleteChecker";
 }
 
 }  // namespace game

@@ -36,13 +36,7 @@ void Creeper::update() { creature::walk(rb, kCreeperSpeed, side); }
 void Creeper::onDestroy() { endLuckyTarget(counted); }
 
 void Creeper::minusHealthWithBounce(int minusHealth, engine::Collider& col, float bounce) {
-  display* world = display::find();
-  creature::knockBack(rb, gameObject(), col, bounce);
-  creature::playHurtSound(world, aSource);
-  if (health - minusHealth >= 1) {
-    health -= minusHealth;
-    return;
-  }
+  if (!creature::takeHit(gameObject(), rb, aSource, health, minusHealth, col, bounce)) return;
   Destroyed();
   creature::vanish(gameObject());  // deactivating ends the fuse: no blast
 }

@@ -50,6 +50,15 @@ void knockBack(engine::Rigidbody* rb, const GameObject& self, const engine::Coll
 
 void playHurtSound(const display* world, engine::AudioSource* source) { playClip(world, source, kHurtClip); }
 
+bool takeHit(GameObject& self, engine::Rigidbody* rb, engine::AudioSource* source, int& health, int minusHealth,
+             const engine::Collider& col, float bounce) {
+  knockBack(rb, self, col, bounce);
+  playHurtSound(display::find(), source);
+  if (health - minusHealth < 1) return true;
+  health -= minusHealth;
+  return false;
+}
+
 void vanish(GameObject& self) {
   if (auto* col = self.get<engine::Collider>()) col->setEnabled(false);
   if (auto* picture = self.get<engine::SpriteRenderer>()) picture->setVisible(false);
@@ -75,13 +84,7 @@ void Zombi::update() { creature::walk(rb, kZombieSpeed, side); }
 void Zombi::onDestroy() { endLuckyTarget(counted); }
 
 void Zombi::minusHealthWithBounce(int minusHealth, engine::Collider& col, float bounce) {
-  display* world = display::find();
-  creature::knockBack(rb, gameObject(), col, bounce);
-  creature::playHurtSound(world, aSource);
-  if (health - minusHealth >= 1) {
-    health -= minusHealth;
-    return;
-  }
+  if (!creature::takeHit(gameObject(), rb, aSource, health, minusHealth, col, bounce)) return;
   Destroyed();
   creature::vanish(gameObject());
 }

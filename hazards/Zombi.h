@@ -18,6 +18,10 @@ void walk(engine::Rigidbody* rb, float speed, int side);
 // Pushed away from `col`'s object; the upward part is capped at 200.
 void knockBack(engine::Rigidbody* rb, const engine::GameObject& self, const engine::Collider& col, float bounce);
 void playHurtSound(const display* world, engine::AudioSource* source);
+// A hit: knock-back away from `col`, the hurt sound, then the damage.
+// True when the hit is lethal; health then keeps its last value.
+bool takeHit(engine::GameObject& self, engine::Rigidbody* rb, engine::AudioSource* source, int& health,
+             int minusHealth, const engine::Collider& col, float bounce);
 // Dead: collider off, picture hidden, every object with a collider
 // deactivated (this one too, which ends its routines), removed 3 s later.
 void vanish(engine::GameObject& self);

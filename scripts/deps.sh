@@ -4,7 +4,7 @@ LUCKY_PACKAGES="cmake g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-
 
 lucky_install_deps() {
   local missing=()
-  for pkg in $LUCKY_PACKAGES; do
+  for pkg in $LUCKY_PACKAGES ${LUCKY_EXTRA_PACKAGES:-}; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed" || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

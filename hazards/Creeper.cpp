@@ -12,36 +12,15 @@ namespace game {
 using engine::GameObject;
 
 namespace {
-constexpr int kCreeperHealth = 3;
-constexpr float kCreeperSpeed = 1;
 constexpr double kFuse = 1.3;
 constexpr double kRemainsLife = 3;
 constexpr BlastSpec kCreeperBlast{2.0f, "creeper(Clone)", 50, 500};
 }  // namespace
 
 void Creeper::awake() {
-  health = kCreeperHealth;
-  display* world = display::find();
-  rb = gameObject().get<engine::Rigidbody>();
-  aSource = gameObject().get<engine::AudioSource>();
-  side = creature::sideTowardPlayer(world, gameObject());
-  creature::face(gameObject(), side);
-  startRoutine(WaitAndExplode());
+  setUp(display::find());
+  startRoutine(WaitAndExplode());  // a creeper killed first is deactivated, which ends the fuse: no blast
 }
-
-void Creeper::update() { creature::walk(rb, kCreeperSpeed, side); }
-
-// Removed without dying or exploding (the other kind's blast, the kill
-// zone, a cleared area): it still ends.
-void Creeper::onDestroy() { endLuckyTarget(counted); }
-
-void Creeper::minusHealthWithBounce(int minusHealth, engine::Collider& col, float bounce) {
-  if (!creature::takeHit(gameObject(), rb, aSource, health, minusHealth, col, bounce)) return;
-  Destroyed();
-  creature::vanish(gameObject());  // deactivating ends the fuse: no blast
-}
-
-void Creeper::Destroyed() { endLuckyTarget(counted); }
 
 engine::Routine Creeper::WaitAndExplode() {
   // The world manager lives as long as the scene, which outlives this routine.

@@ -13,8 +13,6 @@ namespace game {
 using engine::GameObject;
 
 namespace {
-constexpr int kZombieHealth = 10;
-constexpr float kZombieSpeed = 2;
 constexpr int kHurtClip = 13;
 constexpr float kMaxLift = 200;
 constexpr double kRemainsLife = 3;
@@ -69,26 +67,10 @@ void vanish(GameObject& self) {
 }  // namespace creature
 
 void Zombi::awake() {
-  health = kZombieHealth;
   display* world = display::find();
-  rb = gameObject().get<engine::Rigidbody>();
-  aSource = gameObject().get<engine::AudioSource>();
-  side = creature::sideTowardPlayer(world, gameObject());
+  setUp(world);
+  // Half of the new zombies call out (the draw happens with sound off too).
   if (engine().random().range(0, 2) == 1) playClip(world, aSource, kHurtClip);
-  creature::face(gameObject(), side);
 }
-
-void Zombi::update() { creature::walk(rb, kZombieSpeed, side); }
-
-// Removed without dying (a blast, a cleared area): it still ends.
-void Zombi::onDestroy() { endLuckyTarget(counted); }
-
-void Zombi::minusHealthWithBounce(int minusHealth, engine::Collider& col, float bounce) {
-  if (!creature::takeHit(gameObject(), rb, aSource, health, minusHealth, col, bounce)) return;
-  Destroyed();
-  creature::vanish(gameObject());
-}
-
-void Zombi::Destroyed() { endLuckyTarget(counted); }
 
 }  // namespace game

@@ -12,6 +12,9 @@ class display;
 // What zombies and creepers share: how they pick their side, face it, take
 // a hit and vanish when they die.
 namespace creature {
+// Clip 13: a creature is hurt, or a new zombie calls out.
+inline constexpr int kCallClip = 13;
+void playClip(const display* world, engine::AudioSource* source, int clip);
 // +1 when the player stands to the right, otherwise -1 (equal x too).
 int sideTowardPlayer(const display* world, const engine::GameObject& self);
 // Pictures face left at positive x scale, so walking right mirrors them.

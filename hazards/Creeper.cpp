@@ -1,7 +1,7 @@
 #include "hazards/Creeper.h"
 
 #include "hazards/Tnt.h"
-#include "hazards/Zombi.h"
+#include "hazards/Creature.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "world/LuckyBlock.h"

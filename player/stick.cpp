@@ -103,26 +103,19 @@ void stick::fixedUpdate() {
   }
 }
 
-void stick::goLeft() {
-  if (left) return;  // a run starts once, not every frame
-  playRunLoop(aSource);
-  attack = false;  // running cancels a swing
-  move = true;
-  if (anim) anim->setTrigger("stickRun");
-  right = false;
-  left = true;
-  face(gameObject(), -kFacing);
-}
+void stick::goLeft() { startRun(false); }
+void stick::goRight() { startRun(true); }
 
-void stick::goRight() {
-  if (right) return;
+// A run starts once, not every frame; it cancels a swing and sets the facing.
+void stick::startRun(bool toRight) {
+  if (toRight ? right : left) return;
   playRunLoop(aSource);
   attack = false;
   move = true;
   if (anim) anim->setTrigger("stickRun");
-  left = false;
-  right = true;
-  face(gameObject(), kFacing);
+  left = !toRight;
+  right = toRight;
+  face(gameObject(), toRight ? kFacing : -kFacing);
 }
 
 void stick::Jump() {

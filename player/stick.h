@@ -64,6 +64,7 @@ class stick : public engine::Behaviour<stick> {
  private:
   void goLeft();
   void goRight();
+  void startRun(bool toRight);
   void ReleaseAllKey();
   engine::Rigidbody* body() const;
 

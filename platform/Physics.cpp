@@ -365,7 +365,11 @@ std::vector<Collider*> PhysicsWorld::query(Vec2 lo, Vec2 hi, Test test, bool fir
 }
 
 Collider* PhysicsWorld::overlapPoint(Vec2 p) const {
-  auto found = query(p, p, [&](const Collider& c) { return c.overlapsPoint(p); }, true);
+  // A solid collider wins over a trigger at the same point, so a tap on the
+  // block under a creature's sensor still finds the block.
+  auto found = query(p, p, [&](const Collider& c) { return c.overlapsPoint(p); }, false);
+  auto solid = std::find_if(found.begin(), found.end(), [](const Collider* c) { return !c->isTrigger(); });
+  if (solid != found.end()) return *solid;
   return found.empty() ? nullptr : found.front();
 }
 

@@ -117,7 +117,7 @@ class PhysicsWorld {
   void takeRecords(std::vector<ContactRecord>& out);
 
   // Queries (triggers included; only enabled colliders of live, active objects).
-  Collider* overlapPoint(Vec2 p) const;
+  Collider* overlapPoint(Vec2 p) const;  // a solid one before a trigger
   std::vector<Collider*> overlapCircle(Vec2 center, float radius) const;
   std::vector<Collider*> overlapArea(Vec2 cornerA, Vec2 cornerB) const;
 

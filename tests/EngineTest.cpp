@@ -882,6 +882,12 @@ TEST(EngineQueries, PointCircleAndRectangleFindWhatTheyTouch) {
     Collider* c = ph.overlapPoint(k.p);
     EXPECT_EQ(c ? c->gameObject().name() : "", k.hit) << k.p.x << "," << k.p.y;
   }
+  // Where a trigger and a solid collider meet, the point query names the solid one.
+  GameObject& sensor = w.scene().create("Sensor");
+  sensor.add<Collider>(Collider::box({0.6f, 0.6f}, {}, true));
+  EXPECT_EQ(ph.overlapPoint({0, 0})->gameObject().name(), "A");
+  EXPECT_EQ(ph.overlapPoint({0, 0.25f})->gameObject().name(), "A");
+  w.scene().destroy(sensor);
   const struct {
     Vec2 c;
     float r;

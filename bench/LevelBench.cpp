@@ -9,6 +9,7 @@
 #include "app/Scenes.h"
 #include "platform/Engine.h"
 #include "player/PlayerTuning.h"
+#include "tests/support/TempDir.h"
 #include "world/SavedState.h"
 
 namespace {
@@ -22,20 +23,9 @@ const std::shared_ptr<const game::Content>& content() {
 }
 
 // A store file of its own, as a player's would be.
-class StoreFile {
- public:
-  StoreFile() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "lucky-bench-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
-  }
-  ~StoreFile() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string path() const { return dir_ + "/store.sqlite"; }
-
- private:
-  std::string dir_;
+struct StoreFile {
+  testsupport::TempDir dir;
+  std::string path() const { return dir.file("store.sqlite"); }
 };
 
 std::unique_ptr<engine::Engine> makeGame(const StoreFile& file) {

@@ -16,6 +16,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -24,21 +25,7 @@ using namespace engine;
 constexpr double kFrame60 = 1.0 / 60;
 constexpr double kOneStep = 0.02;  // a frame that owes exactly one fixed step
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "lucky-engine-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using testsupport::TempDir;
 
 // What happened, in order, across every behaviour of a test.
 struct Log {

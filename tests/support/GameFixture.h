@@ -15,27 +15,11 @@
 #include "platform/Ui.h"
 #include "player/PlayerTuning.h"
 #include "player/stick.h"
+#include "tests/support/TempDir.h"
 #include "world/SavedState.h"
 #include "world/display.h"
 
 namespace testsupport {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "lucky-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 class GameWorld {
  public:

@@ -37,11 +37,7 @@ struct Field {
     o.setLocalPosition({at.x, at.y, 0});
     return o.add<engine::Collider>(engine::Collider::box({0.1f, 0.1f}, {}, true));
   }
-  int plays(int clip) {
-    const std::string& name = world().soundClips[size_t(clip)]->name;
-    const auto& p = g.audio().plays();
-    return int(std::count_if(p.begin(), p.end(), [&](const auto& r) { return r.clip == name; }));
-  }
+  int plays(int clip) { return g.plays(clip); }
   GameWorld g;
 };
 

@@ -67,10 +67,7 @@ struct Arena {
     for (GameObject* fx : g.named("explosion(Clone)")) seen.insert(fx->serial());
   }
   std::set<uint32_t> seen;
-  int explosionSounds(const engine::ClipPtr& clip) {
-    const auto& plays = g.audio().plays();
-    return int(std::count_if(plays.begin(), plays.end(), [&](const auto& p) { return p.clip == clip->name; }));
-  }
+  int explosionSounds(const engine::ClipPtr& clip) { return g.plays(clip->name); }
   GameWorld g;
 };
 

@@ -39,12 +39,7 @@ struct Ground {
     return o.add<engine::Collider>(engine::Collider::box({0.1f, 0.1f}, {}, true));
   }
   float bar() { return st().healthBar.get()->localScale().x; }
-  int hurtSounds() {
-    const auto& clips = world().soundClips;
-    const auto& p = g.audio().plays();
-    return int(std::count_if(p.begin(), p.end(),
-                             [&](const auto& r) { return r.clip == clips[8]->name || r.clip == clips[9]->name; }));
-  }
+  int hurtSounds() { return g.plays(8) + g.plays(9); }
   GameWorld g;
 };
 

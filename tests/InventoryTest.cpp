@@ -47,11 +47,7 @@ struct Bag {
   engine::SpritePtr itemSprite(int index) {
     return g.world().items[size_t(index)]->get<engine::SpriteRenderer>()->sprite;
   }
-  int pickUpSounds() {
-    const std::string& clip = g.world().soundClips[12]->name;
-    const auto& plays = g.audio().plays();
-    return int(std::count_if(plays.begin(), plays.end(), [&](const auto& p) { return p.clip == clip; }));
-  }
+  int pickUpSounds() { return g.plays(12); }
   void expectSlot(int slot, std::optional<std::string> name, int count, int index) {
     SCOPED_TRACE(testing::Message() << "slot " << slot);
     EXPECT_EQ(inv().itemName[size_t(slot)], name);

@@ -13,17 +13,6 @@ namespace keys = game::keys;
 
 namespace {
 
-Vec2 playerAt(GameWorld& g) { return g.player()->gameObject().position().xy(); }
-
-template <class Done>
-bool runUntil(GameWorld& g, Done done, int limit) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    g.frame();
-  }
-  return done();
-}
-
 int slotOf(const game::Inventory& inv, const std::string& name) {
   for (int i = 0; i < game::Inventory::kSlots; ++i)
     if (inv.itemName[size_t(i)] == name) return i;
@@ -40,26 +29,26 @@ TEST(LevelScriptedRun, FinishLevelOneAndTakeTheSwordIntoLevelTwo) {
 
   // Walk up to the lucky block and tap it.
   g.joy(1, 0);
-  ASSERT_TRUE(runUntil(g, [&] { return playerAt(g).x > lucky.x - 3; }, 120));
+  ASSERT_TRUE(g.runUntil([&] { return g.playerPosition().x > lucky.x - 3; }, 120));
   g.joy(0, 0);
   g.frames(10);
   g.tapWorld(lucky);
   EXPECT_EQ(g.at("luckyBlock(Clone)", lucky), nullptr);
-  ASSERT_TRUE(runUntil(g, [&] { return g.count("stoneSwordItem(Clone)") == 1; }, 30));
+  ASSERT_TRUE(g.runUntil([&] { return g.count("stoneSwordItem(Clone)") == 1; }, 30));
 
   // Let it land, then walk into it.
   g.frames(40);
   g.joy(1, 0);
-  ASSERT_TRUE(runUntil(g, [&] { return slotOf(g.player()->inventory, "stoneSword") >= 0; }, 90));
+  ASSERT_TRUE(g.runUntil([&] { return slotOf(g.player()->inventory, "stoneSword") >= 0; }, 90));
   g.joy(0, 0);
   EXPECT_EQ(g.count("stoneSwordItem(Clone)"), 0);
 
   // 3.3 s after the break the level is complete.
-  ASSERT_TRUE(runUntil(g, [&] { return g.world().levelCompletedUI.get()->activeSelf(); }, 4 * 60));
+  ASSERT_TRUE(g.runUntil([&] { return g.world().levelCompletedUI.get()->activeSelf(); }, 4 * 60));
   const int slot = slotOf(g.player()->inventory, "stoneSword");
   const float health = g.player()->health;
   ASSERT_TRUE(g.press("nextButton"));
-  ASSERT_TRUE(runUntil(g, [&] { return !g.world().levelFinished; }, 30));
+  ASSERT_TRUE(g.runUntil([&] { return !g.world().levelFinished; }, 30));
   g.frame();  // the new level builds before its first frame
 
   EXPECT_EQ(g.scene().name(), "Staza1");
@@ -85,14 +74,14 @@ TEST(LevelScriptedRun, DieOnLevelThreeAndRetryLevelTwoEmptyHanded) {
 
   // Off the left end of the level and down into the kill zone.
   g.joy(-1, 0);
-  ASSERT_TRUE(runUntil(g, [&] { return g.world().levelFailedUI.get()->activeSelf(); }, 6 * 60));
+  ASSERT_TRUE(g.runUntil([&] { return g.world().levelFailedUI.get()->activeSelf(); }, 6 * 60));
   g.joy(0, 0);
   EXPECT_EQ(g.player(), nullptr);
   EXPECT_EQ(g.store().getInt(keys::globalLevel, 1), 2);
   EXPECT_FALSE(g.store().hasKey(keys::saveInventory));
 
   ASSERT_TRUE(g.press("retryButton"));
-  ASSERT_TRUE(runUntil(g, [&] { return g.world().globalLevel == 2; }, 30));
+  ASSERT_TRUE(g.runUntil([&] { return g.world().globalLevel == 2; }, 30));
   g.frame();
   ASSERT_NE(g.player(), nullptr);
   EXPECT_FLOAT_EQ(g.player()->health, 100);

@@ -16,24 +16,6 @@ using testsupport::GameWorld;
 
 namespace {
 
-Vec2 playerAt(GameWorld& g) { return g.player()->gameObject().position().xy(); }
-
-int playsOf(GameWorld& g, int clip) {
-  const std::string& name = g.world().soundClips[size_t(clip)]->name;
-  const auto& p = g.audio().plays();
-  return int(std::count_if(p.begin(), p.end(), [&](const auto& r) { return r.clip == name; }));
-}
-
-// Frames until `done` holds, at most `limit`; says whether it did.
-template <class Done>
-bool runUntil(GameWorld& g, Done done, int limit) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    g.frame();
-  }
-  return done();
-}
-
 }  // namespace
 
 TEST(PlayerScriptedRun, RunJumpBreakAndPickUp) {
@@ -41,15 +23,15 @@ TEST(PlayerScriptedRun, RunJumpBreakAndPickUp) {
   g.frames(40);
   // A one-block step two columns to the right of the start.
   g.world().createBlock(game::kinds::stone, {cellCoord(2), cellCoord(1), 0});
-  const float standingY = playerAt(g).y;
+  const float standingY = g.playerPosition().y;
 
   g.joy(1, 0);
-  ASSERT_TRUE(runUntil(g, [&] { return playerAt(g).x > 0.8f; }, 60));
+  ASSERT_TRUE(g.runUntil([&] { return g.playerPosition().x > 0.8f; }, 60));
   ASSERT_TRUE(g.press("jumpButton"));
-  ASSERT_TRUE(runUntil(g, [&] { return playerAt(g).x > cellCoord(2); }, 60));
+  ASSERT_TRUE(g.runUntil([&] { return g.playerPosition().x > cellCoord(2); }, 60));
   g.joy(0, 0);
   g.seconds(0.7);
-  const Vec2 onStep = playerAt(g);
+  const Vec2 onStep = g.playerPosition();
   EXPECT_NEAR(onStep.y, standingY + game::kGrid, 0.1f);
   EXPECT_GT(onStep.x, cellCoord(2) - game::kGrid / 2);
   EXPECT_LT(onStep.x, cellCoord(2) + game::kGrid / 2);
@@ -62,14 +44,14 @@ TEST(PlayerScriptedRun, RunJumpBreakAndPickUp) {
   g.frame([&] { g.input().fingerDown(0, screen); });
   EXPECT_EQ(g.at("stone(Clone)", step), nullptr);
   EXPECT_EQ(g.count("stoneItem(Clone)"), 1);
-  EXPECT_EQ(playsOf(g, 3), 1);
+  EXPECT_EQ(g.plays(3), 1);
   g.frame([&] { g.input().fingerUp(0, screen); });
-  ASSERT_TRUE(runUntil(g, [&] { return g.count("stoneItem(Clone)") == 0; }, 60));
+  ASSERT_TRUE(g.runUntil([&] { return g.count("stoneItem(Clone)") == 0; }, 60));
   auto& inv = g.player()->inventory;
   EXPECT_EQ(inv.itemName[0], "stone");
   EXPECT_EQ(inv.itemValue[0], 1);
   EXPECT_EQ(inv.itemIndex[0], game::kinds::stone);
-  EXPECT_EQ(playsOf(g, 12), 1);
+  EXPECT_EQ(g.plays(12), 1);
   g.seconds(0.5);
-  EXPECT_NEAR(playerAt(g).y, standingY, 0.05f);  // back down on the ground
+  EXPECT_NEAR(g.playerPosition().y, standingY, 0.05f);  // back down on the ground
 }

@@ -57,11 +57,7 @@ struct Bench {
     inv.itemIndex[size_t(slot)] = index;
     d().globalItemSelected = slot;
   }
-  int plays(int clip) {
-    const std::string& name = d().soundClips[size_t(clip)]->name;
-    const auto& p = g.audio().plays();
-    return int(std::count_if(p.begin(), p.end(), [&](const auto& r) { return r.clip == name; }));
-  }
+  int plays(int clip) { return g.plays(clip); }
   // Every item copy in the world, by name.
   std::map<std::string, int> drops() {
     std::map<std::string, int> out;

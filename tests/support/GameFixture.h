@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -85,6 +86,23 @@ class GameWorld {
     return true;
   }
   void joy(float h, float v) { input().overrideAxes({h, v}); }
+  // Frames until `done` holds, at most `limit`; says whether it did.
+  template <class Done>
+  bool runUntil(Done done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      frame();
+    }
+    return done();
+  }
+  engine::Vec2 playerPosition() { return player()->gameObject().position().xy(); }
+
+  // How often a clip was played, by its name or by its number in the world manager's list.
+  int plays(const std::string& clipName) {
+    const auto& p = audio().plays();
+    return int(std::count_if(p.begin(), p.end(), [&](const auto& r) { return r.clip == clipName; }));
+  }
+  int plays(int clip) { return plays(world().soundClips[size_t(clip)]->name); }
 
   // Live objects with this name, in creation order.
   std::vector<engine::GameObject*> named(const std::string& name) {

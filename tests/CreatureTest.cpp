@@ -24,9 +24,8 @@ constexpr int kNoLevel = 31;  // builds nothing: the test lays its own floor
 
 struct Field {
   explicit Field(bool sound = true, uint64_t seed = 1)
-      : g(kNoLevel, [sound](engine::Store& s) { s.setInt("sound", sound ? 1 : 0); }, seed) {
-    for (int col = -30; col <= 30; ++col) world().createBlock(kinds::stone, {game::cellCoord(col), 0, 0});
-    g.frames(40);
+      : g(kNoLevel, GameWorld::withSound(sound), seed) {
+    g.layFloor(kinds::stone, -30, 30);
   }
   game::display& world() { return g.world(); }
   GameObject& player() { return *g.scene().findAny("stick"); }

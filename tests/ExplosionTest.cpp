@@ -26,9 +26,8 @@ constexpr int kNoLevel = 31;  // builds nothing: the test lays its own floor
 
 struct Arena {
   explicit Arena(bool sound = true)
-      : g(kNoLevel, [sound](engine::Store& s) { s.setInt("sound", sound ? 1 : 0); }) {
-    for (int col = -8; col <= 24; ++col) world().createBlock(kinds::stone, {game::cellCoord(col), 0, 0});
-    g.frames(40);  // the player lands and stands
+      : g(kNoLevel, GameWorld::withSound(sound)) {
+    g.layFloor(kinds::stone, -8, 24);  // the player lands and stands
   }
   game::display& world() { return g.world(); }
   GameObject& player() { return *g.scene().findAny("stick"); }

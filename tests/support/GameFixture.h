@@ -17,6 +17,7 @@
 #include "player/PlayerTuning.h"
 #include "player/stick.h"
 #include "tests/support/TempDir.h"
+#include "world/LevelLayouts.h"
 #include "world/SavedState.h"
 #include "world/display.h"
 
@@ -86,6 +87,15 @@ class GameWorld {
     return true;
   }
   void joy(float h, float v) { input().overrideAxes({h, v}); }
+  // A store preparation that switches the sound setting.
+  static std::function<void(engine::Store&)> withSound(bool on) {
+    return [on](engine::Store& s) { s.setInt(game::keys::sound, on ? 1 : 0); };
+  }
+  // Block `kind` over columns from..to of row 0, then time for the player to land on it.
+  void layFloor(int kind, int from, int to) {
+    for (int col = from; col <= to; ++col) world().createBlock(kind, {game::cellCoord(col), 0, 0});
+    frames(40);
+  }
   // Frames until `done` holds, at most `limit`; says whether it did.
   template <class Done>
   bool runUntil(Done done, int limit) {

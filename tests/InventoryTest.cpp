@@ -181,6 +181,26 @@ TEST(Inventory, ClickOrNumberKeySelectsABarSlotAndMovesTheFrame) {
   EXPECT_EQ(frameOffset(), offsetOf(0));
 }
 
+TEST(Inventory, SelectingFoodShowsTheEatButtonAnythingElseHidesIt) {
+  GameWorld g(1);
+  g.frame();
+  game::display& d = g.world();
+  auto& inv = g.player()->inventory;
+  inv.itemName[1] = "chickenEat";
+  inv.itemValue[1] = 1;
+  inv.itemName[2] = "wood";
+  inv.itemValue[2] = 3;
+  engine::GameObject* eat = d.uiButtons[0].get();
+  engine::GameObject* other = d.uiButtons[1].get();
+  ASSERT_TRUE(g.press("invButton2"));
+  EXPECT_TRUE(eat->activeSelf());
+  ASSERT_TRUE(g.press("invButton3"));
+  EXPECT_FALSE(eat->activeSelf());
+  EXPECT_TRUE(other->activeSelf());
+  ASSERT_TRUE(g.press("invButton4"));  // an empty slot is not food either
+  EXPECT_FALSE(eat->activeSelf());
+}
+
 TEST(Inventory, EverySlotButtonKnowsItsSlot) {
   GameWorld g(1);
   g.frame();

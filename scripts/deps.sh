@@ -2,8 +2,10 @@
 # build needs, only when one is missing, so a warm machine stays quiet.
 LUCKY_PACKAGES="cmake g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev libsqlite3-dev libcurl4-openssl-dev libgtest-dev libbenchmark-dev fonts-dejavu-core"
 
-# Making the Debian package (scripts/package, which sources this too) and checking it (its test).
-LUCKY_PACKAGE_TOOLS="dpkg-dev help2man lintian"
+# Making the Debian package (scripts/package, which sources this too), and
+# checking it (the suite's package test).
+LUCKY_PACKAGE_TOOLS="dpkg-dev help2man"
+LUCKY_PACKAGE_CHECKERS="lintian appstream"
 
 # Installs $LUCKY_PACKAGES, $LUCKY_EXTRA_PACKAGES and the packages named as
 # arguments that are missing. Without root or a sudo that works, it names them

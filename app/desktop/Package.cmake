@@ -82,5 +82,6 @@ if(TARGET luckystick_tests)
   add_dependencies(luckystick_tests luckystick_icons)
   add_test(NAME DebianPackage
     COMMAND ${desktop_src}/checkPackage.sh ${CMAKE_BINARY_DIR} $<BOOL:${LUCKY_SANITIZE}> $<BOOL:${LUCKY_HELP2MAN}>)
-  set_tests_properties(DebianPackage PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  # One of the longest tests: started first so the rest of the suite runs beside it.
+  set_tests_properties(DebianPackage PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 COST 1000)
 endif()

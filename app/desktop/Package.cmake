@@ -26,6 +26,8 @@ add_custom_command(OUTPUT ${icon_files}
 
 execute_process(COMMAND date -u -R -d ${LUCKY_RELEASE_DATE}
   OUTPUT_VARIABLE LUCKY_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND date -u +%s -d ${LUCKY_RELEASE_DATE}
+  OUTPUT_VARIABLE LUCKY_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE)
 configure_file(${desktop_src}/luckystick.metainfo.xml.in ${desktop_out}/luckystick.metainfo.xml @ONLY)
 configure_file(${desktop_src}/changelog.in ${desktop_out}/changelog @ONLY)
 # -n: no name or time stamp inside, so the same sources give the same package.
@@ -34,11 +36,12 @@ add_custom_command(OUTPUT ${desktop_out}/changelog.gz
   DEPENDS ${desktop_out}/changelog)
 set(desktop_files ${icon_files} ${desktop_out}/changelog.gz)
 
-# The man page is the program's own --help, so it never falls behind it.
+# The man page is the program's own --help, so it never falls behind it; it
+# is dated by the release, not by the day of the build.
 find_program(LUCKY_HELP2MAN help2man)
 if(LUCKY_HELP2MAN)
   add_custom_command(OUTPUT ${desktop_out}/luckystick.6.gz
-    COMMAND ${LUCKY_HELP2MAN} --no-info --section=6 --version-string=${PROJECT_VERSION}
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${LUCKY_RELEASE_EPOCH} ${LUCKY_HELP2MAN} --no-info --section=6 --version-string=${PROJECT_VERSION}
       "--name=break lucky blocks in a side-view block world" --include=${desktop_src}/luckystick.h2m
       --output=${desktop_out}/luckystick.6 $<TARGET_FILE:luckystick>
     COMMAND gzip -9nf ${desktop_out}/luckystick.6

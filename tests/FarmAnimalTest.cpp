@@ -16,19 +16,20 @@
 #include "platform/Animator.h"
 #include "platform/Render.h"
 #include "support/GameFixture.h"
+#include "support/Within.h"
 #include "world/Catalogue.h"
 #include "world/LevelLayouts.h"
 
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
+using testsupport::expectWithin;
 using testsupport::GameWorld;
 namespace kinds = game::kinds;
 
 namespace {
 
 constexpr int kNoLevel = 31;  // builds nothing: the test lays its own floor
-constexpr double kFrame = 1.0 / 60;
 constexpr int kPigCall = 16, kChickenCall = 10;
 
 float cell(int k) { return game::cellCoord(k); }
@@ -115,11 +116,6 @@ void watch(Farm& f, std::vector<Watched>& all, double seconds, bool sound) {
       w.wasWalking = a.go;
     }
   }
-}
-
-void expectWithin(double value, double lo, double hi, const std::string& what) {
-  EXPECT_GE(value, lo - 1e-6) << what;
-  EXPECT_LE(value, hi + kFrame + 1e-6) << what;
 }
 
 }  // namespace

@@ -12,19 +12,20 @@
 #include "nature/psenica.h"
 #include "platform/Render.h"
 #include "support/GameFixture.h"
+#include "support/Within.h"
 #include "world/Catalogue.h"
 #include "world/LevelLayouts.h"
 
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
+using testsupport::expectWithin;
 using testsupport::GameWorld;
 namespace kinds = game::kinds;
 
 namespace {
 
 constexpr int kNoLevel = 31;  // builds nothing: the test lays its own ground
-constexpr double kFrame = 1.0 / 60;
 constexpr float kCell = game::kGrid;
 
 struct Garden {
@@ -41,11 +42,6 @@ struct Offset {
 };
 
 Vec2 offsetFrom(Vec2 origin, Offset o) { return {origin.x + float(o.column) * kCell, origin.y + float(o.row) * kCell}; }
-
-void expectWithin(double value, double lo, double hi, const std::string& what) {
-  EXPECT_GE(value, lo - 1e-6) << what;
-  EXPECT_LE(value, hi + kFrame + 1e-6) << what;
-}
 
 }  // namespace
 
@@ -189,7 +185,7 @@ TEST(Growth, OneLeavesBlockInFourTurnsIntoFruitHalfAUnitBelowThenVanishes) {
       l.gone = true;
       const double after = gd.time() - t0;
       expectWithin(after, 50, 129, "fruit time");
-      EXPECT_LE(std::fabs(after - std::round(after)), kFrame + 1e-6) << "whole seconds";
+      EXPECT_LE(std::fabs(after - std::round(after)), testsupport::kFrameSeconds + 1e-6) << "whole seconds";
       const Vec2 below{l.at.x, l.at.y - 0.5f};
       GameObject* gold = gd.g.at("appleGoldenItem(Clone)", below, 0.01f);
       GameObject* red = gd.g.at("appleItem(Clone)", below, 0.01f);
@@ -272,5 +268,12 @@ TEST(Growth, WaterBesideLavaMakesStoneOnlyTwoCellsApartInARow) {
     gd.g.seconds(6.1);
     EXPECT_FALSE(gd.blockAt("stone(Clone)", placed[0].between));
     EXPECT_EQ(gd.g.scene().routineCount(), routines - 1);
+    // The water broken: its routine goes with it, though the lava stays.
+    gd.g.scene().destroy(*gd.blockAt("water(Clone)", placed[1].water));
+    gd.g.scene().destroy(*gd.blockAt("stone(Clone)", placed[1].between));
+    gd.g.seconds(6.1);
+    EXPECT_TRUE(placed[1].lava.get());
+    EXPECT_FALSE(gd.blockAt("stone(Clone)", placed[1].between));
+    EXPECT_EQ(gd.g.scene().routineCount(), routines - 2);
   }
 }

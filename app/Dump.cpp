@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/Engine.h"
 #include "nature/Animal.h"
 #include "nature/Crop.h"
 #include "nature/egg.h"
+#include "platform/Engine.h"
 #include "platform/Render.h"
 #include "player/stick.h"
 #include "world/LuckyBlock.h"

@@ -1,5 +1,6 @@
-#include "app/Equip.h"
+#include <utility>
 
+#include "app/Equip.h"
 #include "nature/AnimalLook.h"
 #include "nature/Pig.h"
 #include "nature/carrot.h"
@@ -16,33 +17,34 @@ namespace game {
 
 namespace {
 
-// A rest and a walk, each held until the other trigger.
-void addAnimalAnimation(engine::GameObject& block) {
+using Equip = void (*)(engine::GameObject&);
+
+template <class B>
+void add(engine::GameObject& block) {
+  block.add<B>();
+}
+
+// A rest and a walk, each held until the other trigger, and the look that shows them.
+template <class A>
+void addAnimal(engine::GameObject& block) {
   auto& anim = block.add<engine::Animator>();
   anim.clips = {{"walk", "walk", 0, "", ""}, {"stay", "stay", 0, "", ""}};
   anim.state = "stay";
   block.add<AnimalLook>();
+  block.add<A>();
 }
+
+constexpr std::pair<int, Equip> kBlockBehaviours[] = {
+    {kinds::pig, addAnimal<Pig>}, {kinds::chicken, addAnimal<chicken>}, {kinds::grana, add<tree>},
+    {kinds::carrot, add<carrot>}, {kinds::psenica, add<psenica>},       {kinds::leaves, add<drvoLisce>},
+    {kinds::water, add<water>},
+};
 
 }  // namespace
 
 void equipNatureTemplate(int kind, engine::GameObject& block) {
-  switch (kind) {
-    case kinds::pig:
-      addAnimalAnimation(block);
-      block.add<Pig>();
-      break;
-    case kinds::chicken:
-      addAnimalAnimation(block);
-      block.add<chicken>();
-      break;
-    case kinds::grana: block.add<tree>(); break;
-    case kinds::carrot: block.add<carrot>(); break;
-    case kinds::psenica: block.add<psenica>(); break;
-    case kinds::leaves: block.add<drvoLisce>(); break;
-    case kinds::water: block.add<water>(); break;
-    default: break;
-  }
+  for (auto [k, equip] : kBlockBehaviours)
+    if (k == kind) equip(block);
 }
 
 // The egg behaviour rides on the egg item: a laid egg and a thrown one are the same item.

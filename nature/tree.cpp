@@ -19,8 +19,7 @@ constexpr float kGrowMin = 80, kGrowMax = 150;
 struct CrownCell {
   int column, row;
 };
-constexpr std::array<CrownCell, 8> kCrown{
-    {{-2, 2}, {-1, 2}, {-1, 3}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 2}}};
+constexpr std::array<CrownCell, 8> kCrown{{{-2, 2}, {-1, 2}, {-1, 3}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 2}}};
 
 }  // namespace
 

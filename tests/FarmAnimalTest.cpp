@@ -206,9 +206,9 @@ TEST(FarmAnimal, RoutinesEndWhenTheAnimalIsBrokenBlownUpOrFalls) {
     int kind;
     int callClip;
   };
-  const Case cases[] = {{"broken", kinds::pig, kPigCall},     {"broken", kinds::chicken, kChickenCall},
-                        {"blast", kinds::pig, kPigCall},      {"blast", kinds::chicken, kChickenCall},
-                        {"falls", kinds::pig, kPigCall},      {"falls", kinds::chicken, kChickenCall}};
+  const Case cases[] = {{"broken", kinds::pig, kPigCall}, {"broken", kinds::chicken, kChickenCall},
+                        {"blast", kinds::pig, kPigCall},  {"blast", kinds::chicken, kChickenCall},
+                        {"falls", kinds::pig, kPigCall},  {"falls", kinds::chicken, kChickenCall}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.way) + " " + std::to_string(c.kind));
     Farm f;
@@ -345,8 +345,8 @@ TEST(FarmAnimal, TheDumpShowsWanderingAndArmedState) {
   f.g.frame();
   auto* a = wanderer(pig);
   const std::string dump = game::snapshot(f.g.engine());
-  const std::string pigFields = std::string("\"folder\":true,\"go\":") + (a->go ? "true" : "false") +
-                                ",\"dir\":" + std::to_string(a->dir);
+  const std::string pigFields =
+      std::string("\"folder\":true,\"go\":") + (a->go ? "true" : "false") + ",\"dir\":" + std::to_string(a->dir);
   auto lineOf = [&](const std::string& name) {
     size_t at = dump.find("{\"name\":\"" + name + "\"");
     return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);

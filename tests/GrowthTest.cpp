@@ -95,7 +95,8 @@ TEST(Growth, ASaplingGrowsTheTreeItsNeighbourhoodLeavesRoomFor) {
       for (int row = 0; row <= 4; ++row)
         if (gd.blockAt("leaves(Clone)", offsetFrom(p.at, {col, row}))) ++leaves;
     EXPECT_EQ(leaves, int(p.c->leaves.size()));
-    for (Offset o : p.c->leaves) EXPECT_TRUE(gd.blockAt("leaves(Clone)", offsetFrom(p.at, o))) << o.column << "," << o.row;
+    for (Offset o : p.c->leaves)
+      EXPECT_TRUE(gd.blockAt("leaves(Clone)", offsetFrom(p.at, o))) << o.column << "," << o.row;
     for (GameObject* w : gd.g.named("wood(Clone)"))
       if (engine::distance(w->position().xy(), p.at) < 5) {
         EXPECT_EQ(w->parent(), gd.world().blocksFolder.get());
@@ -218,11 +219,16 @@ TEST(Growth, WaterBesideLavaMakesStoneOnlyTwoCellsApartInARow) {
     bool stone;
   };
   const Case cases[] = {
-      {"two right, gap between", {2, 0}, true, true},   {"two left, gap between", {-2, 0}, true, true},
-      {"beside, right", {1, 0}, true, false},           {"beside, left", {-1, 0}, true, false},
-      {"above", {0, 1}, true, false},                   {"below", {0, -1}, true, false},
-      {"two above", {0, 2}, true, false},               {"two below", {0, -2}, true, false},
-      {"diagonal", {1, 1}, true, false},                {"two right, lava added after", {2, 0}, false, false},
+      {"two right, gap between", {2, 0}, true, true},
+      {"two left, gap between", {-2, 0}, true, true},
+      {"beside, right", {1, 0}, true, false},
+      {"beside, left", {-1, 0}, true, false},
+      {"above", {0, 1}, true, false},
+      {"below", {0, -1}, true, false},
+      {"two above", {0, 2}, true, false},
+      {"two below", {0, -2}, true, false},
+      {"diagonal", {1, 1}, true, false},
+      {"two right, lava added after", {2, 0}, false, false},
   };
   for (bool sound : {true, false}) {
     SCOPED_TRACE(sound ? "sound on" : "sound off");
@@ -248,8 +254,7 @@ TEST(Growth, WaterBesideLavaMakesStoneOnlyTwoCellsApartInARow) {
     gd.g.seconds(2.95);
     EXPECT_EQ(gd.g.count("stone(Clone)"), 0) << "nothing before 3 s";
     gd.g.seconds(0.1);
-    for (const Placed& p : placed)
-      EXPECT_EQ(gd.blockAt("stone(Clone)", p.between) != nullptr, p.c->stone) << p.c->what;
+    for (const Placed& p : placed) EXPECT_EQ(gd.blockAt("stone(Clone)", p.between) != nullptr, p.c->stone) << p.c->what;
     EXPECT_EQ(gd.g.count("stone(Clone)"), 2);
     EXPECT_EQ(gd.g.plays(7) - clips, sound ? 2 : 0);
     GameObject* stone = gd.blockAt("stone(Clone)", placed[0].between);

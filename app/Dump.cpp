@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "nature/Animal.h"
+#include "nature/Crop.h"
+#include "nature/egg.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "player/stick.h"
@@ -59,6 +62,13 @@ display* worldManager(const engine::Scene& scene) {
   return cam ? cam->get<display>() : nullptr;
 }
 
+// Animals, crops and eggs: whether they walk and where, ripe, armed.
+void addNatureFields(JsonFields& f, const engine::GameObject& o) {
+  if (auto* animal = o.get<Animal>()) f.flag("go", animal->go).integer("dir", animal->dir);
+  if (auto* crop = o.get<Crop>()) f.flag("grow", crop->grow);
+  if (auto* e = o.get<egg>()) f.flag("armed", e->razbijanje);
+}
+
 std::string objectLine(const engine::GameObject& o, const engine::GameObject* blocksFolder) {
   JsonFields f;
   engine::Vec3 p = o.position();
@@ -68,6 +78,7 @@ std::string objectLine(const engine::GameObject& o, const engine::GameObject* bl
   if (auto* lucky = o.get<LuckyBlock>()) f.integer("lucky", lucky->luckyNumber);
   if (engine::GameObject* first = o.child(0))
     if (auto* sign = first->get<engine::TextMesh>()) f.text("text", sign->text);
+  addNatureFields(f, o);
   return f.str();
 }
 

@@ -257,6 +257,7 @@ std::string helpText(const std::string& pressableNames) {
       << wrapWords(pressableNames, "  ", kHelpWidth)
       << "\nDump (--dump): JSON Lines, one line per live template copy (name ending \"(Clone)\") and the\n"
       << "player \"stick\": name, tag, x, y, scaleX, active, folder, and lucky or text where present;\n"
+      << "pigs and chickens add go and dir, carrots and wheat grow, eggs armed;\n"
       << "then one {\"state\":{...}} line. Without a dump command one snapshot is written at the end.\n\n"
       << "Exit status: 0 done, 2 bad command line or script, 1 anything else failed.\n";
   return out.str();

@@ -11,5 +11,7 @@ void equipWorldTemplate(int kind, engine::GameObject& block);
 void equipHazardTemplate(int kind, engine::GameObject& block);
 void equipNatureTemplate(int kind, engine::GameObject& block);
 void equipInventoryTemplate(int kind, engine::GameObject& block);
+// The same for the item (pick-up) templates.
+void equipNatureItem(int kind, engine::GameObject& item);
 
 }  // namespace game

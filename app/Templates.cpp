@@ -104,6 +104,7 @@ std::unique_ptr<GameObject> makeItem(const Kind& k, const art::Pictures& pics) {
   auto& c = o->add<Collider>(Collider::box({tuning::kItemSize, tuning::kItemSize}));
   c.friction = 0.6f;
   addSprite(*o, pics.items[size_t(k.index)], {tuning::kItemSize, tuning::kItemSize}, 5);
+  equipNatureItem(k.index, *o);
   return o;
 }
 

@@ -41,9 +41,9 @@ const CommandSpec kCommands[] = {
      "type TEXT (the rest of the line) into the open keyboard and confirm"},
     {"warp", ScriptAction::Warp, Args::TwoNumbers, "warp X Y", "move the player to world point X Y, at rest"},
     {"give", ScriptAction::Give, Args::IndexCount, "give INDEX COUNT",
-     "add COUNT of item INDEX (0..60) to the inventory as pick-ups add, silently"},
+     "add COUNT (1..100000) of item INDEX (0..60) to the inventory by its add rule, silently"},
     {"spawn", ScriptAction::Spawn, Args::KindIndexPoint, "spawn block|item INDEX X Y",
-     "a copy of block or item template INDEX at world point X Y (blocks join the level's blocks)"},
+     "a copy of template INDEX at world point X Y; a block joins the level's blocks"},
     {"dump", ScriptAction::Dump, Args::None, "dump", "write a snapshot to the --dump target now"},
     {"screenshot", ScriptAction::Screenshot, Args::PngFile, "screenshot FILE.png", "save a picture of now"},
     {"quit", ScriptAction::Quit, Args::None, "quit", "stop after this frame"},
@@ -218,7 +218,7 @@ std::string scriptCommandHelp() {
   std::string out;
   for (const auto& spec : kCommands) {
     std::string syntax = spec.syntax;
-    syntax.resize(std::max<size_t>(syntax.size() + 1, 22), ' ');
+    syntax.resize(std::max<size_t>(syntax.size() + 1, 28), ' ');
     out += "  " + syntax + spec.help + "\n";
   }
   return out;

@@ -285,7 +285,9 @@ TEST_F(Cli, LevelOneDumpIsJsonLinesEndingInTheState) {
                 : std::vector<std::string>{"name", "tag", "x", "y", "scaleX", "active", "folder"};
     ASSERT_GE(keys.size(), lead.size()) << all[i];
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + long(lead.size())), lead) << all[i];
-    if (uiLines) EXPECT_EQ(obj->find("rect")->values.size(), 4u) << all[i];
+    if (uiLines) {
+      EXPECT_EQ(obj->find("rect")->values.size(), 4u) << all[i];
+    }
   }
   EXPECT_TRUE(uiLines);
   EXPECT_TRUE(contains(r.out, "{\"ui\":\"invButton1\",\"active\":true,"));

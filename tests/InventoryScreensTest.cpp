@@ -51,7 +51,7 @@ struct Screens {
     g.joy(0, 0);
     g.frames(20);
   }
-  void craftingTableBeside() { d().createBlock(kinds::craftingTable, {cellCoord(1), cellCoord(1), 0}); }
+  void craftingTableAt(int column) { d().createBlock(kinds::craftingTable, {cellCoord(column), cellCoord(1), 0}); }
   void toggleInventory() { ASSERT_TRUE(g.press("inventoryButton")); }
   // Every button on screen shows what its slot holds.
   void expectButtonsCurrent() {
@@ -106,7 +106,9 @@ TEST(InventoryScreens, DropsSwapOrMoveStacksBetweenAnyTwoSlotsAndNeverMerge) {
     s.toggleInventory();
     if (c.place == Place::LeftChest) s.walkOffChest();
     ASSERT_TRUE(s.shown("invButton10"));
-    if (c.place != Place::Start) ASSERT_TRUE(s.shown("chestSlot1"));
+    if (c.place != Place::Start) {
+      ASSERT_TRUE(s.shown("chestSlot1"));
+    }
     const bool dropped = c.to ? s.g.drag(c.from, c.to) : s.g.dragTo(c.from, {640, 600});
     ASSERT_TRUE(dropped);
     testsupport::expectSlots(s.player().inventory, c.playerAfter, "player");
@@ -156,8 +158,7 @@ TEST(InventoryScreens, TheInventoryButtonOpensTheChestOrTheCraftingScreenWithIt)
       s.placeChest({{5, "bread", 2, 20}});
       s.standOnChest();
     }
-    if (c.table) c.chest ? s.d().createBlock(kinds::craftingTable, {cellCoord(3), cellCoord(1), 0})
-                         : (s.craftingTableBeside(), nullptr);
+    if (c.table) s.craftingTableAt(c.chest ? 3 : 1);  // beside the chest, or beside the start
     s.g.frames(5);
     s.toggleInventory();
     EXPECT_TRUE(s.shown("LongInventory"));

@@ -29,8 +29,8 @@ class Program {
 
   ProgramRun run(const std::vector<std::string>& args) const {
     std::string cmd = quoted(LUCKY_BINARY);
-    for (const auto& a : args) cmd += " " + quoted(a);
-    cmd += " </dev/null >" + quoted(path("out.txt")) + " 2>" + quoted(path("err.txt"));
+    for (const auto& a : args) cmd.append(" ").append(quoted(a));
+    cmd.append(" </dev/null >").append(quoted(path("out.txt"))).append(" 2>").append(quoted(path("err.txt")));
     const int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, read(path("out.txt")), read(path("err.txt"))};
   }

@@ -107,9 +107,11 @@ TEST(ScriptedInventoryRun, ATorchIsCraftedFromGatheredWoodAtAPlacedCraftingTable
       "t=3.0 press inventoryButton\n"
       "t=3.2 dump\n"
       "t=3.3 press invBut4         # a torch for one wood\n"
-      "t=3.5 dump\n",
+      "t=3.5 dump\n"
+      "t=3.6 drag invButton2 invButton10  # the torch into the long inventory\n"
+      "t=3.8 dump\n",
       2);
-  ASSERT_EQ(s.size(), 2u);
+  ASSERT_EQ(s.size(), 3u);
   EXPECT_EQ(s[0].named("craftingTable(Clone)").size(), 1u);
   EXPECT_EQ(s[0].named("wood(Clone)").size(), 0u);
   EXPECT_EQ(s[0].uiNamed("CraftingInventory")["active"], true);
@@ -128,6 +130,10 @@ TEST(ScriptedInventoryRun, ATorchIsCraftedFromGatheredWoodAtAPlacedCraftingTable
   EXPECT_EQ(std::count(before.begin(), before.end(), 3), 2);
   EXPECT_EQ(std::count(before.begin(), before.end(), 12), 2);
   EXPECT_EQ(s[1].state["sounds"], json::array());
+  EXPECT_EQ(s[2].uiNamed("invButton2")["picture"], -1);
+  EXPECT_EQ(s[2].uiNamed("invButton10")["picture"], 9);
+  EXPECT_EQ(s[2].uiNamed("invButton10")["text"], "1");
+  EXPECT_EQ(std::string(s[2].state["inventory"]).substr(0, 24), "wood|1|3/null|0|0/null|0");
 }
 
 TEST(ScriptedInventoryRun, SpawnAndGiveSetUpASituationTheDumpShows) {

@@ -256,9 +256,13 @@ std::string helpText(const std::string& pressableNames) {
       << "Objects press, down, up and drag can address:\n"
       << wrapWords(pressableNames, "  ", kHelpWidth)
       << "\nDump (--dump): JSON Lines, one line per live template copy (name ending \"(Clone)\") and the\n"
-      << "player \"stick\": name, tag, x, y, scaleX, active, folder, and lucky or text where present;\n"
-      << "pigs and chickens add go and dir, carrots and wheat grow, eggs armed;\n"
-      << "then one {\"state\":{...}} line. Without a dump command one snapshot is written at the end.\n\n"
+      << "player \"stick\": name, tag, x, y, scaleX, active, folder, and lucky, text (a sign), slots (a\n"
+      << "chest), go and dir (a pig or chicken), grow (a carrot or wheat), armed (an egg), attack and\n"
+      << "color (the player), vx and vy (a dynamic body) where present; then one line\n"
+      << "per named UI object: ui, active, rect [x,y,w,h] in picture pixels, and picture, text and alpha\n"
+      << "on slot and recipe buttons, text, alpha and color on others; then one {\"state\":{...}} line\n"
+      << "ending in camera, view [left,bottom,width,height] and sounds (clip numbers started since the\n"
+      << "previous snapshot). Without a dump command one snapshot is written at the end.\n\n"
       << "Exit status: 0 done, 2 bad command line or script, 1 anything else failed.\n";
   return out.str();
 }

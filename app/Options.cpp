@@ -125,6 +125,16 @@ std::string setFps(Options& o, std::string_view v) {
   return "";
 }
 
+std::string setAutoplay(Options& o, std::string_view) {
+  o.autoplay = true;
+  return "";
+}
+
+std::string setRecord(Options& o, std::string_view v) {
+  o.recordPath = std::string(v);
+  return "";
+}
+
 const OptionSpec kOptions[] = {
     {"--headless", nullptr,
      "no window and no sound device; frames of exactly 1/fps seconds, as fast as possible", setHeadless},
@@ -139,6 +149,10 @@ const OptionSpec kOptions[] = {
     {"--screenshot", "FILE.png", "save the last frame as a PNG picture", setScreenshot},
     {"--size", "WxH", "picture size in pixels, each side 64..8192 (default 1280x720)", setSize},
     {"--fps", "N", "frames per second 1..1000 (default 60; overrides the game's own rate)", setFps},
+    {"--autoplay", nullptr, "the player bot plays the level (the stored one without --level) by a player's inputs",
+     setAutoplay},
+    {"--record", "FILE", "with --autoplay: write the bot's inputs to FILE as a script that replays the run",
+     setRecord},
     {"--help", nullptr, "show this text", setHelp},
 };
 
@@ -219,7 +233,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args, const Environme
   if (std::string problem = applyAll(args, o, given); !problem.empty()) return {std::nullopt, problem};
   if (given.count("--frames") && given.count("--seconds"))
     return {std::nullopt, "--frames and --seconds cannot be used together"};
-  if (o.level && !given.count("--scene")) o.scene = kLevelScene;
+  if (given.count("--record") && !o.autoplay) return {std::nullopt, "--record needs --autoplay"};
+  if (o.autoplay && o.scriptPath) return {std::nullopt, "--autoplay and --script cannot be used together"};
+  if ((o.level || o.autoplay) && !given.count("--scene")) o.scene = kLevelScene;
   if (!given.count("--store")) o.storePath = defaultStorePath(env);
   return {o, ""};
 }
@@ -227,7 +243,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args, const Environme
 std::string usageText() {
   return "usage: luckystick [--headless] [--level N] [--scene Menu|Staza1] [--frames N | --seconds S]\n"
          "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
-         "                  [--size WxH] [--fps N] [--help]\n"
+         "                  [--size WxH] [--fps N] [--autoplay] [--record FILE] [--help]\n"
          "Try 'luckystick --help' for more.\n";
 }
 
@@ -236,7 +252,7 @@ std::string helpText(const std::string& pressableNames) {
   out << "Lucky Stick: break lucky blocks, build and survive in a side-view block world.\n\n"
       << "usage: luckystick [--headless] [--level N] [--scene Menu|Staza1] [--frames N | --seconds S]\n"
       << "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
-      << "                  [--size WxH] [--fps N] [--help]\n\n"
+      << "                  [--size WxH] [--fps N] [--autoplay] [--record FILE] [--help]\n\n"
       << "Options:\n";
   for (const auto& spec : kOptions) {
     std::string head = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
@@ -263,7 +279,14 @@ std::string helpText(const std::string& pressableNames) {
       << "on slot and recipe buttons, text, alpha and color on others; then one {\"state\":{...}} line\n"
       << "ending in camera, view [left,bottom,width,height] and sounds (clip numbers started since the\n"
       << "previous snapshot). Without a dump command one snapshot is written at the end.\n\n"
-      << "Exit status: 0 done, 2 bad command line or script, 1 anything else failed.\n";
+      << "Autoplay (--autoplay): the player bot plays the level through the inputs a player has (joy,\n"
+      << "press, down, up, drag, tapworld, tapscreen, key), seeing what the game's own code sees. A\n"
+      << "headless run ends one frame after the level-completed panel shows, after the player dies, or\n"
+      << "after 240 s of game time; a line on stderr says which and where. --record FILE writes every\n"
+      << "input as a script line at the time it was given; --script FILE with the same --seed and a\n"
+      << "fresh --store replays the run frame for frame.\n\n"
+      << "Exit status: 0 done, 2 bad command line or script, 1 anything else failed (with --autoplay:\n"
+      << "also when the level was not completed).\n";
   return out.str();
 }
 

@@ -25,6 +25,8 @@ struct Options {
   int width = 1280;
   int height = 720;
   std::optional<int> fps;  // given: overrides the game's own frame rate
+  bool autoplay = false;   // the player bot plays the level
+  std::optional<std::string> recordPath;  // the bot's inputs, written as a script
   bool help = false;
 
   int framesPerSecond() const { return fps.value_or(kDefaultFps); }

@@ -20,6 +20,7 @@
 #include "app/Scenes.h"
 #include "app/Script.h"
 #include "app/ScriptWorld.h"
+#include "bot/Autoplay.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/SdlAudio.h"
@@ -196,11 +197,12 @@ class ScriptPlayer {
 
   // Down on the first object now, over the second the next frame (hover
   // follows the pointer), released there the frame after, without a click.
+  // The later halves keep copies: the bot's live script grows under them.
   void drag(const ScriptCommand& c) {
     UiTarget from = uiTarget(c.line, c.name);
     pointerDownOn(from);
-    later(1, [this, &c] { engine_.input().setPointerPosition(uiTarget(c.line, c.name2).centre); });
-    later(2, [this, &c, from] {
+    later(1, [this, c] { engine_.input().setPointerPosition(uiTarget(c.line, c.name2).centre); });
+    later(2, [this, c, from] {
       engine_.input().pointerUpAt(uiTarget(c.line, c.name2).centre);
       engine::GameObject* b = from.button.get();
       if (!b) fail(c.line, "'" + c.name + "' went away during the drag");
@@ -482,6 +484,7 @@ class Game {
 
   int run() {
     if (!buildEngine()) return kExitFailed;
+    if (options_.autoplay && !startAutoplay()) return kExitFailed;
     if (script_)
       player_ = std::make_unique<ScriptPlayer>(
           *script_, *engine_,
@@ -544,8 +547,41 @@ class Game {
     return true;
   }
 
+  // The bot plays through a script of its own that grows as it goes: its
+  // lines are parsed and run by the same script player, at the same point
+  // of the frame, as a --script file's, so a record replays frame for frame.
+  bool startAutoplay() {
+    autoplay_ = std::make_unique<bot::Autoplay>();
+    botScript_.file = options_.recordPath.value_or("autoplay");
+    if (options_.recordPath) {
+      std::string problem = autoplay_->startRecording(*options_.recordPath);
+      if (!problem.empty()) {
+        std::cerr << "luckystick: " << problem << "\n";
+        return false;
+      }
+    }
+    botLine_ = 1;  // the record's first line is its heading
+    script_ = &botScript_;
+    return true;
+  }
+
+  void feedBot(double now) {
+    for (const std::string& line : autoplay_->linesFor(*engine_, now)) {
+      ScriptResult parsed = parseScript(line, botScript_.file);
+      ++botLine_;
+      if (!parsed.script) fail(botLine_, "the bot wrote a line the script cannot run: " + line);
+      for (ScriptCommand& c : parsed.script->commands) {
+        c.line = botLine_;
+        botScript_.commands.push_back(std::move(c));
+      }
+    }
+  }
+
+  bool scriptDone() const { return player_ && player_->finished() && !(autoplay_ && !autoplay_->done()); }
+
   // Script commands, then one engine frame; input is already fed.
   void step(uint64_t frame, double now, double dt) {
+    if (autoplay_ && !autoplay_->done()) feedBot(now);
     if (player_) player_->runDue(frame, now);
     engine_->frame(dt);
   }
@@ -563,7 +599,7 @@ class Game {
       engine_->input().beginFrame();
       step(k, double(k) / fps, 1.0 / fps);
       if (stopRequested() || (lastFrame && !limit)) break;
-      lastFrame = player_ && player_->finished();
+      lastFrame = scriptDone();
     }
   }
 
@@ -605,6 +641,22 @@ class Game {
   }
 
   int finish() {
+    const int played = autoplay_ ? autoplayStatus() : kExitOk;
+    const int shown = finishOutputs();
+    return shown != kExitOk ? shown : played;
+  }
+
+  int autoplayStatus() const {
+    std::cerr << autoplay_->report() << "\n";
+    if (autoplay_->recordFailed()) {
+      std::cerr << "luckystick: writing the record failed\n";
+      return kExitFailed;
+    }
+    const bot::Verdict v = autoplay_->verdict();
+    return v == bot::Verdict::Died || v == bot::Verdict::GaveUp ? kExitFailed : kExitOk;
+  }
+
+  int finishOutputs() {
     if (dump_.enabled() && !(script_ && script_->uses(ScriptAction::Dump))) dump_.write(snapshot(*engine_));
     bool pictureSaved = true;
     if (options_.screenshotPath)
@@ -620,6 +672,9 @@ class Game {
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<DesktopInput> desktop_;
   std::unique_ptr<ScriptPlayer> player_;
+  std::unique_ptr<bot::Autoplay> autoplay_;
+  Script botScript_;
+  int botLine_ = 0;
   bool finalFrameCaptured_ = false;
   bool warnedNoDump_ = false;
 };

@@ -1,0 +1,106 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bot/BotInput.h"
+#include "bot/Hands.h"
+#include "bot/Route.h"
+#include "bot/Sight.h"
+#include "bot/Terrain.h"
+#include "bot/Threats.h"
+
+namespace bot {
+
+enum class Verdict { Playing, Completed, Died, GaveUp };
+
+// Plays the current level from what it sees, one frame at a time, through
+// a player's inputs only. Each frame the first tactic that applies acts;
+// the rest wait their turn.
+class PlayerBot {
+ public:
+  std::vector<Input> decide(const Sight& sight);
+
+  Verdict verdict() const { return verdict_; }
+  Vec2 lastPosition() const { return lastPosition_; }
+  const char* lastTactic() const { return lastTactic_; }
+
+ private:
+  // One frame's view: the sight and what follows from it.
+  struct Now {
+    const Sight& sight;
+    Terrain terrain;
+    std::vector<Danger> dangers;
+    Cell feet;
+    bool settled = false;
+  };
+  struct Tactic {
+    const char* name;
+    bool (PlayerBot::*act)(Now&);
+  };
+  static const Tactic kTactics[];
+
+  bool judge(const Sight& sight);
+
+  // Tactics, in the order they get the first say.
+  bool keepClearOfBlasts(Now& n);
+  bool braceAfterBreaking(Now& n);
+  bool eatWhenLow(Now& n);
+  bool waitOutBlasts(Now& n);
+  bool breakSpawners(Now& n);
+  bool fightZombies(Now& n);
+  bool pickUpUseful(Now& n);
+  bool breakNextLucky(Now& n);
+  bool waitForLastTargets(Now& n);
+
+  // Reflexes that run beside any tactic.
+  void swingAtWhatComes(Now& n);
+  void tidyPockets(Now& n);
+
+  // Legs: following a route.
+  // How many blocks a route may place: none, those in the pockets, or as
+  // many as it likes (to learn how many to gather).
+  enum class Build { None, Owned, Unlimited };
+  Route plan(Now& n, const GoalCost& goal, double maxCost = 60, Build build = Build::Owned,
+             double fireCost = 0) const;
+  void follow(Now& n, const Route& r);
+  bool prepare(Now& n, const Step& s, bool mayWait);
+  void drive(Now& n, const Route& r);
+  void takeOff(Now& n, const Step& s);
+  void continueInAir(Now& n);
+  void tapAheadInAir(Now& n);
+  void approach(Now& n, float x);
+  void standStill() { hands_.release(); }
+  void waitHere(Now& n);
+
+  // Hands on the world.
+  bool breakCell(Now& n, Cell c);
+  bool placeIn(Now& n, Cell c);
+  bool tapThing(Now& n, const Thing& t);
+  bool tapFromHere(Now& n, const Thing& t);
+  std::optional<Vec2> aim(const Now& n, Cell c, uint32_t target, bool placing) const;
+  bool inReach(const Now& n, Vec2 target) const;
+
+  // Pockets: what the inventory holds, and getting it into hand.
+  int buildingBlocks(const Sight& s) const;
+  bool holdSlot(Now& n, bool (*wanted)(const Slot&));
+
+  // Lucky blocks and what they may let loose.
+  std::optional<double> escapeCost(Now& n, Cell spot, Vec2 lucky, Route* out = nullptr);
+  bool gatherBlocks(Now& n, const Route& wanted);
+  bool reachTo(Now& n, const Thing& t, bool withEscape);
+
+  Hands hands_;
+  Memory memory_;
+  Verdict verdict_ = Verdict::Playing;
+  Vec2 lastPosition_;
+  const char* lastTactic_ = "";
+  std::optional<Step> inFlight_;  // the jump or drop under way
+  double inFlightUntil_ = 0;
+  std::optional<Route> lastRoute_;  // the way being followed
+  double braceUntil_ = -1;
+  std::optional<Cell> braceTo_;
+  bool wantFoodInHand_ = false, wantBlocksInHand_ = false;
+};
+
+}  // namespace bot

@@ -1,0 +1,241 @@
+#include "bot/Route.h"
+
+#include <algorithm>
+#include <queue>
+
+#include "bot/Tactics.h"
+
+namespace bot {
+
+namespace {
+
+using namespace tactics;
+
+constexpr int kMaxBlocks = 12;
+constexpr double kStepUpCost = 0.45, kDropCost = 0.3, kFallRowCost = 0.06;
+// Holes dug in the ground stay: dig only where nothing else goes.
+constexpr double kDigCost = 1.5;
+constexpr double kJumpCost[] = {0, 0, 0.5, 0.75};     // by columns covered
+constexpr double kVoidJumpRisk[] = {0, 0, 1.0, 3.0};  // a miss there is the end
+constexpr double kCreatureCost = 0.6;  // it will have moved, or been dealt with
+
+struct Edge {
+  Step step;
+  double cost = 0;
+};
+
+// Makes room in `c` for the body: nothing, or a tap if it can be broken.
+bool clearFor(const Terrain& t, Cell c, const RouteLimits& lim, Step& s, double& cost) {
+  const CellState& st = t.at(c);
+  if (st.fire) cost += lim.fireCost > 0 ? lim.fireCost : kFireCost;
+  if (st.creature) cost += kCreatureCost;
+  if (t.open(c)) return true;
+  if (!lim.mayBreak || !st.breakable) return false;
+  s.breaks.push_back(c);
+  cost += kBreakCost;
+  return true;
+}
+
+bool hasFire(const Terrain& t, Cell feet) { return t.at(feet).fire || t.at(feet.above()).fire; }
+
+// Room for the body; in fire, also above it: each touch throws the player up.
+bool bodyRoom(const Terrain& t, Cell feet, const RouteLimits& lim, Step& s, double& cost) {
+  if (!clearFor(t, feet, lim, s, cost) || !clearFor(t, feet.above(), lim, s, cost)) return false;
+  return !hasFire(t, feet) || clearFor(t, feet.above(2), lim, s, cost);
+}
+
+double floorCost(const Terrain& t, Cell feet) { return t.at(feet.below()).hurts ? kHurtFloorCost : 0; }
+
+// Nothing solid or loose anywhere in the cell: a block can go there.
+bool buildable(const Terrain& t, Cell c) { return !t.at(c).occupied && !t.at(c).creature; }
+
+void walk(const Terrain& t, Cell from, int d, const RouteLimits& lim, std::vector<Edge>& out) {
+  Edge e{{Move::Walk, from, {from.col + d, from.row}, {}, {}}, kStepCost};
+  const Cell to = e.step.to;
+  if (!bodyRoom(t, to, lim, e.step, e.cost)) return;
+  if (!t.floor(to.below())) {
+    if (lim.blocks <= 0 || !buildable(t, to.below())) return;
+    e.step.place = to.below();
+    e.cost += kPlaceCost;
+  }
+  e.cost += floorCost(t, to);
+  out.push_back(std::move(e));
+}
+
+void stepUp(const Terrain& t, Cell from, int d, const RouteLimits& lim, std::vector<Edge>& out) {
+  Edge e{{Move::StepUp, from, {from.col + d, from.row + 1}, {}, {}}, kStepUpCost};
+  const Cell to = e.step.to;
+  if (!t.floor(to.below()) || !clearFor(t, from.above(2), lim, e.step, e.cost)) return;
+  if (!bodyRoom(t, to, lim, e.step, e.cost)) return;
+  e.cost += floorCost(t, to);
+  out.push_back(std::move(e));
+}
+
+void drop(const Terrain& t, Cell from, int d, const RouteLimits& lim, std::vector<Edge>& out) {
+  const Cell edge{from.col + d, from.row};
+  if (t.floor(edge.below()) || !t.open(edge) || !t.open(edge.above())) return;
+  Cell feet;
+  if (!t.landing(edge, feet)) return;
+  Edge e{{Move::Drop, from, feet, {}, {}}, kDropCost + kFallRowCost * (from.row - feet.row)};
+  e.cost += floorCost(t, feet);
+  if (hasFire(t, feet)) e.cost += lim.fireCost > 0 ? lim.fireCost : kFireCost;
+  out.push_back(std::move(e));
+}
+
+bool airClear(const Terrain& t, Cell c) { return t.open(c) && t.open(c.above()) && t.open(c.above(2)); }
+
+bool overVoid(const Terrain& t, Cell c) {
+  Cell feet;
+  return !t.floor(c.below()) && !t.landing(c, feet);
+}
+
+// A tap from the player standing in `feet` reaches the cell.
+bool withinTap(Cell feet, Cell c) {
+  const Vec2 me = Terrain::centreOf(feet) + Vec2{0, -kGrid / 2 + kFootDrop};
+  return distance(me, Terrain::centreOf(c)) < kReach;
+}
+
+// Across `span - 1` empty columns, landing level or one lower.
+void jump(const Terrain& t, Cell from, int d, int span, const RouteLimits& lim, std::vector<Edge>& out) {
+  if (!t.open(from.above(2))) return;
+  bool risky = false;
+  for (int i = 1; i < span; ++i) {
+    // A gap, or fire: its touch throws a walker back, so it is jumped like a gap.
+    const Cell mid{from.col + d * i, from.row};
+    const bool fire = hasFire(t, mid);
+    if ((t.floor(mid.below()) && !fire) || !airClear(t, mid)) return;
+    risky = risky || overVoid(t, mid);
+  }
+  for (int drop = 0; drop <= 1; ++drop) {
+    const Cell to{from.col + d * span, from.row - drop};
+    if (!t.floor(to.below()) || t.at(to).fire) continue;
+    // The arc is still high over the landing column: room for the head there
+    // too. Blocks there may go first if a tap reaches them from the take-off.
+    Edge e{{Move::Jump, from, to, {}, {}}, kJumpCost[span] + (risky ? kVoidJumpRisk[span] : 0)};
+    bool room = true;
+    for (int k = 0; k <= 2 + drop && room; ++k)
+      room = clearFor(t, to.above(k), lim, e.step, e.cost) && (t.open(to.above(k)) || withinTap(from, to.above(k)));
+    if (!room) continue;
+    e.cost += floorCost(t, to);
+    out.push_back(std::move(e));
+    return;
+  }
+}
+
+void dig(const Terrain& t, Cell from, const RouteLimits& lim, std::vector<Edge>& out) {
+  const Cell floorCell = from.below();
+  if (!lim.mayBreak || !t.at(floorCell).breakable || t.at(floorCell).solids != 1) return;
+  // After the tap the player falls through that cell to the next floor.
+  for (int k = 1; k <= kLongestFall; ++k) {
+    const Cell c = from.below(k);
+    if (k > 1 && !t.open(c)) return;
+    if (t.floor(c.below())) {
+      Edge e{{Move::Dig, from, c, {floorCell}, {}}, kDigCost + kFallRowCost * k};
+      e.cost += floorCost(t, c);
+      out.push_back(std::move(e));
+      return;
+    }
+  }
+}
+
+void neighbours(const Terrain& t, Cell from, const RouteLimits& lim, std::vector<Edge>& out) {
+  out.clear();
+  for (int d : {-1, 1}) {
+    walk(t, from, d, lim, out);
+    stepUp(t, from, d, lim, out);
+    drop(t, from, d, lim, out);
+    jump(t, from, d, 2, lim, out);
+    jump(t, from, d, 3, lim, out);
+  }
+  dig(t, from, lim, out);
+}
+
+// Search nodes: a standing cell and the blocks placed to get there.
+class Nodes {
+ public:
+  Nodes(const Terrain& t, int blocks) : t_(t), layers_(blocks + 1) {
+    cols_ = t.lastCol() - t.firstCol() + 1;
+    rows_ = 2 * kLongestFall + 64;
+    row0_ = t.lowestRow() - kLongestFall - 2;
+    cost_.assign(size_t(cols_ * rows_ * layers_), -1);
+    parent_.assign(cost_.size(), -1);
+    via_.resize(cost_.size());
+  }
+  int index(Cell c, int used) const {
+    const int i = c.col - t_.firstCol(), j = c.row - row0_;
+    if (i < 0 || j < 0 || i >= cols_ || j >= rows_ || used >= layers_) return -1;
+    return (used * rows_ + j) * cols_ + i;
+  }
+  Cell cell(int n) const { return {n % cols_ + t_.firstCol(), (n / cols_) % rows_ + row0_}; }
+  int used(int n) const { return n / (cols_ * rows_); }
+  double& cost(int n) { return cost_[size_t(n)]; }
+  int& parent(int n) { return parent_[size_t(n)]; }
+  Step& via(int n) { return via_[size_t(n)]; }
+
+ private:
+  const Terrain& t_;
+  int layers_, cols_ = 0, rows_ = 0, row0_ = 0;
+  std::vector<double> cost_;
+  std::vector<int> parent_;
+  std::vector<Step> via_;
+};
+
+// Blocks placed so far after the step: a broken block of building stuff
+// drops where the route goes and is picked up on the way.
+int blocksAfter(const Terrain& t, const Step& s, int used) {
+  int gained = 0;
+  for (Cell c : s.breaks) gained += t.at(c).building ? 1 : 0;
+  return std::max(0, used + (s.place ? 1 : 0) - gained);
+}
+
+Route unwind(Nodes& nodes, int n, double total) {
+  Route r;
+  r.found = true;
+  r.end = nodes.cell(n);
+  r.cost = total;
+  r.blocksUsed = nodes.used(n);
+  for (int k = n; nodes.parent(k) >= 0; k = nodes.parent(k)) r.steps.push_back(nodes.via(k));
+  std::reverse(r.steps.begin(), r.steps.end());
+  return r;
+}
+
+}  // namespace
+
+Route planRoute(const Terrain& terrain, Cell start, const GoalCost& goal, RouteLimits limits) {
+  limits.blocks = std::clamp(limits.blocks, 0, kMaxBlocks);
+  Nodes nodes(terrain, limits.blocks);
+  const int first = nodes.index(start, 0);
+  if (first < 0) return {};
+  // (cost, order, node); node -1 - n stands for "ending at node n".
+  using Entry = std::tuple<double, long, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  long order = 0;
+  nodes.cost(first) = 0;
+  open.push({0.0, order++, first});
+  std::vector<Edge> edges;
+  while (!open.empty()) {
+    auto [g, seq, n] = open.top();
+    open.pop();
+    (void)seq;
+    if (n < 0) return unwind(nodes, -1 - n, g);
+    if (g > nodes.cost(n) || g > limits.maxCost) continue;
+    const Cell here = nodes.cell(n);
+    if (auto extra = goal(here)) open.push({g + *extra, order++, -1 - n});
+    RouteLimits left = limits;
+    left.blocks = limits.blocks - nodes.used(n);
+    neighbours(terrain, here, left, edges);
+    for (Edge& e : edges) {
+      const int m = nodes.index(e.step.to, blocksAfter(terrain, e.step, nodes.used(n)));
+      if (m < 0) continue;
+      const double c = g + e.cost;
+      if (nodes.cost(m) >= 0 && nodes.cost(m) <= c) continue;
+      nodes.cost(m) = c;
+      nodes.parent(m) = n;
+      nodes.via(m) = std::move(e.step);
+      open.push({c, order++, m});
+    }
+  }
+  return {};
+}
+
+}  // namespace bot

@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "bot/Sight.h"
+
+namespace bot {
+
+// A cell of the block grid: column k, row r, centred at (1.6k, 1.6r).
+struct Cell {
+  int col = 0, row = 0;
+  constexpr bool operator==(const Cell&) const = default;
+  constexpr Cell operator+(Cell o) const { return {col + o.col, row + o.row}; }
+  constexpr Cell above(int n = 1) const { return {col, row + n}; }
+  constexpr Cell below(int n = 1) const { return {col, row - n}; }
+};
+
+struct CellState {
+  int solids = 0;          // solid blocks in it (a cell can hold two)
+  bool breakable = true;   // every solid block in it gives way to a tap
+  bool hurts = false;      // lava or cactus: touching it costs health
+  bool fire = false;
+  bool ladder = false;
+  bool occupied = false;   // anything at all: nothing can be placed in it
+  bool creature = false;   // a zombie, creeper or animal stands in it now
+  uint32_t animal = 0;     // a pig or chicken in it, which a tap turns into meat
+  bool building = false;   // breaking it gives a block to build with
+  uint32_t id = 0;         // the block a tap would meet
+};
+
+// The level as a grid of cells, built fresh from one Sight.
+class Terrain {
+ public:
+  explicit Terrain(const Sight& sight);
+
+  const CellState& at(Cell c) const;
+  bool solid(Cell c) const { return at(c).solids > 0; }
+  // Something the player could stand on.
+  bool floor(Cell c) const { return at(c).solids > 0; }
+  bool open(Cell c) const { return !solid(c); }
+  // Feet in `feet`, standing on the cell below, with room for the body.
+  bool standable(Cell feet) const { return floor(feet.below()) && open(feet) && open(feet.above()); }
+  // The first cell below `from` (exclusive) with a floor under it, within the fall limit.
+  bool landing(Cell from, Cell& feet) const;
+  int lowestRow() const { return lowRow_; }
+  int firstCol() const { return col0_; }
+  int lastCol() const { return col0_ + cols_ - 1; }
+
+  static Cell cellOf(Vec2 p);
+  static Vec2 centreOf(Cell c);
+  // The cell the player's feet are in, on the column whose floor holds it.
+  Cell feetOf(const PlayerSight& p) const;
+
+ private:
+  int indexOf(Cell c) const;  // -1 outside the grid
+  void add(const Thing& t);
+  void markCreature(const Thing& t);
+
+  int col0_ = 0, row0_ = 0, cols_ = 0, rows_ = 0;
+  int lowRow_ = 0;
+  std::vector<CellState> cells_;
+  CellState empty_;
+};
+
+}  // namespace bot

@@ -1,0 +1,102 @@
+#include "bot/Threats.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bot/Tactics.h"
+
+namespace bot {
+
+namespace {
+
+using namespace tactics;
+
+const Blast* blastOf(ThingKind k) {
+  for (const Blast& b : kBlasts)
+    if (b.kind == k) return &b;
+  return nullptr;
+}
+
+// Distance from a point to a box (0 inside).
+float distanceToBox(Vec2 p, Vec2 lo, Vec2 hi) {
+  const float dx = std::max({lo.x - p.x, 0.f, p.x - hi.x});
+  const float dy = std::max({lo.y - p.y, 0.f, p.y - hi.y});
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+void cellBox(Cell c, Vec2& lo, Vec2& hi) {
+  const Vec2 m = Terrain::centreOf(c);
+  lo = m - Vec2{kGrid / 2, kGrid / 2};
+  hi = m + Vec2{kGrid / 2, kGrid / 2};
+}
+
+bool blownAway(Cell c, const std::vector<Danger>& dangers) {
+  Vec2 lo, hi;
+  cellBox(c, lo, hi);
+  return std::any_of(dangers.begin(), dangers.end(), [&](const Danger& d) { return clearance(lo, hi, d) < 0.05f; });
+}
+
+}  // namespace
+
+void Memory::see(const Sight& sight) {
+  for (const Thing& t : sight.things) seen_.try_emplace(t.id, sight.time);
+}
+
+double Memory::firstSeen(uint32_t id) const {
+  auto it = seen_.find(id);
+  return it == seen_.end() ? 0 : it->second;
+}
+
+std::vector<Danger> dangersIn(const Sight& sight, const Memory& memory) {
+  std::vector<Danger> out;
+  for (const Thing& t : sight.things) {
+    const Blast* b = blastOf(t.kind);
+    if (!b) continue;
+    const double age = sight.time - memory.firstSeen(t.id);
+    Danger d{t.id, t.kind, t.centre, t.centre, b->radius, std::max(0.0, b->fuseMin - age),
+             std::max(0.0, b->fuseMax - age)};
+    // It walks the way it faces and never turns (a wall may stop it).
+    const float side = t.scaleX < 0 ? 1.f : -1.f;
+    d.to = t.centre + Vec2{side * b->walkSpeed * float(d.latest + 0.1), 0};
+    out.push_back(d);
+  }
+  return out;
+}
+
+float clearance(Vec2 lo, Vec2 hi, const Danger& d) {
+  // The nearest point of the segment to the box, by a few samples: enough at these sizes.
+  float best = 1e9f;
+  constexpr int kSamples = 8;
+  for (int i = 0; i <= kSamples; ++i) {
+    const float f = float(i) / kSamples;
+    const Vec2 p = d.from + (d.to - d.from) * f;
+    best = std::min(best, distanceToBox(p, lo, hi));
+  }
+  return best - d.radius;
+}
+
+void playerBoxAt(Cell feet, Vec2& lo, Vec2& hi) {
+  const Vec2 c = Terrain::centreOf(feet) + Vec2{0, -kGrid / 2 + kFootDrop};
+  lo = c - kPlayerHalf;
+  hi = c + kPlayerHalf;
+}
+
+void playerBox(const PlayerSight& p, Vec2& lo, Vec2& hi) {
+  lo = p.centre - kPlayerHalf;
+  hi = p.centre + kPlayerHalf;
+}
+
+bool safeSpot(const Terrain& t, Cell feet, const std::vector<Danger>& dangers, float margin) {
+  Vec2 lo, hi;
+  playerBoxAt(feet, lo, hi);
+  for (const Danger& d : dangers)
+    if (clearance(lo, hi, d) < margin) return false;
+  // A floor that goes with the blast drops the player to the next one that stays.
+  for (int k = 1; k <= kLongestFall; ++k) {
+    const Cell under = feet.below(k);
+    if (t.floor(under) && !blownAway(under, dangers)) return true;
+  }
+  return false;
+}
+
+}  // namespace bot

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Keyboard.h"
@@ -16,6 +17,7 @@
 #include "platform/Store.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
+#include "platform/Web.h"
 
 namespace engine {
 
@@ -26,6 +28,9 @@ struct EngineConfig {
   Vec2 gravity{0, -9.81f};
   uint64_t seed = 0;
   Platform platform = Platform::Other;
+  bool adFill = true;      // the desktop stand-ins for the ad services fill every load
+  bool openLinks = false;  // hand links to the system; otherwise only keep them
+  WebLimits web;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -54,6 +59,12 @@ class Engine {
   ScreenKeyboard& keyboard() { return keyboard_; }
   RenderBackend& render() { return *render_; }
   Platform platform() const { return config_.platform; }
+  AdServices& ads() { return *ads_; }
+  LinkOpener& links() { return links_; }
+  // Started on first use, so a run that fetches nothing starts no thread.
+  WebClient& web();
+  // Phone builds plug their ad libraries in here (desktop builds keep the stand-ins).
+  void setAdServices(std::unique_ptr<AdMobService> admob, std::unique_ptr<MaxService> max);
 
   // Scenes: registered by name and number; a load requested during a
   // frame happens at the end of that frame.
@@ -101,6 +112,9 @@ class Engine {
   Input input_;
   UiSystem ui_;
   ScreenKeyboard keyboard_;
+  std::unique_ptr<AdServices> ads_;
+  LinkOpener links_;
+  std::unique_ptr<WebClient> web_;
   struct SceneEntry {
     std::string name;
     int index;

@@ -1,4 +1,4 @@
-// The world manager's hooks into the item action buttons, crafting and ads.
+// The world manager's hooks into the item action buttons and crafting.
 #include <array>
 #include <string_view>
 
@@ -36,9 +36,7 @@ void display::setActiveUIButtons() {
   if (other) other->setActive(true);
 }
 
-// Crafting screens and advertising are not built yet; on desktop and
-// headless no ad service is ever called anyway.
+// Crafting screens are not built yet.
 void display::loadCraftingItems() {}
-void display::showAd() {}
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Render.h"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr double kDecimals = 10000;   // four decimal places
 constexpr double kExactAbove = 1e15;  // doubles there have no fraction left to round
+constexpr const char* kMenuSceneName = "Menu";
 
 // Builds one JSON object, keys in the order they are added.
 class JsonFields {
@@ -84,8 +87,36 @@ void addWorldState(JsonFields& f, const display* d) {
   f.number("scoreTimer", d ? d->scoreTimer : 0);
 }
 
+std::string jsonStringList(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ',';
+    out += jsonString(items[i]);
+  }
+  return out + "]";
+}
+
+// What the game asked of the platform's services since the process started.
+void addServiceState(JsonFields& f, engine::Engine& engine) {
+  f.text("platform", engine::platformName(engine.platform()));
+  f.raw("ads", jsonStringList(engine.ads().calls()));
+  f.raw("opened", jsonStringList(engine.links().opened()));
+}
+
+// The menu has no level: its line holds the stored settings it shows.
+std::string menuStateLine(engine::Engine& engine) {
+  const engine::Store& store = engine.store();
+  JsonFields f;
+  f.text("scene", engine.scene().name());
+  f.flag("sound", store.getInt(keys::sound, 1) != 0);
+  addServiceState(f, engine);
+  f.integer("stickColor", store.getInt(keys::stickColor, 1));
+  return JsonFields().raw("state", f.str()).str();
+}
+
 std::string stateLine(engine::Engine& engine) {
   const engine::Scene* scene = engine.hasActiveScene() ? &engine.scene() : nullptr;
+  if (scene && scene->name() == kMenuSceneName) return menuStateLine(engine);
   const display* d = scene ? worldManager(*scene) : nullptr;
   const engine::GameObject* playerObj = scene ? findPlayer(*scene) : nullptr;
   const stick* player = playerObj ? playerObj->get<stick>() : nullptr;
@@ -102,6 +133,8 @@ std::string stateLine(engine::Engine& engine) {
   f.text("inventory", encodeInventory(player ? player->inventory : Inventory{}));
   f.flag("night", sun && !sun->activeSelf());
   f.flag("snow", snow && snow->activeSelf());
+  f.flag("sound", d && d->globalSound);
+  addServiceState(f, engine);
   return JsonFields().raw("state", f.str()).str();
 }
 

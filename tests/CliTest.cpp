@@ -289,7 +289,7 @@ TEST_F(Cli, LevelOneDumpIsJsonLinesEndingInTheState) {
   EXPECT_EQ(s.keys, (std::vector<std::string>{"scene", "globalLevel", "levelText", "luckyCountLevel",
                                                 "luckyDestroyed", "levelFinished", "levelFailed", "scoreTimer",
                                                 "timeScale", "live", "health", "globalItemSelected", "inventory",
-                                                "night", "snow"}));
+                                                "night", "snow", "sound", "platform", "ads", "opened"}));
   EXPECT_EQ(s.find("scene")->text, "Staza1");
   EXPECT_EQ(s.find("globalLevel")->text, "1");
   EXPECT_EQ(s.find("levelText")->text, "LEVEL 1");

@@ -10,6 +10,7 @@
 
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/HttpsTestServer.h"
+#include "tests/support/TestImages.h"
 
 namespace {
 
@@ -342,15 +343,6 @@ TEST_F(WebHttpsTest, OneTimeLimitCoversEveryHopAndASilentServer) {
 
 // --- images ---
 
-std::vector<uint8_t> saveImage(SDL_Surface* surface, bool asJpeg) {
-  std::vector<uint8_t> buffer(1 << 16);
-  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
-  const int rc = asJpeg ? IMG_SaveJPG_RW(surface, rw, 0, 95) : IMG_SavePNG_RW(surface, rw, 0);
-  buffer.resize(rc == 0 ? size_t(SDL_RWtell(rw)) : 0);
-  SDL_RWclose(rw);
-  return buffer;
-}
-
 // Pixels are given as 0xRRGGBBAA and laid out byte by byte, so the test
 // does not share the decoder's idea of byte order.
 std::vector<uint8_t> pngFromPixels(int w, int h, const std::vector<uint32_t>& rgba, bool withAlpha) {
@@ -364,7 +356,7 @@ std::vector<uint8_t> pngFromPixels(int w, int h, const std::vector<uint32_t>& rg
       for (int c = 0; c < bpp; ++c) out[c] = uint8_t(p >> (24 - 8 * c));
     }
   }
-  auto bytes = saveImage(s, false);
+  auto bytes = testsupport::encodeSurface(s, false);
   SDL_FreeSurface(s);
   return bytes;
 }
@@ -393,7 +385,7 @@ TEST(DecodeImage, PngGivesSizeAndPixelsInRgbaOrder) {
 TEST(DecodeImage, JpegSizeIsReadAndLimited) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 4, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
-  const auto jpeg = saveImage(s, true);
+  const auto jpeg = testsupport::encodeSurface(s, true);
   SDL_FreeSurface(s);
   ASSERT_FALSE(jpeg.empty()) << IMG_GetError();
 

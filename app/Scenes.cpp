@@ -414,6 +414,8 @@ void buildLevelScene(Scene& s, const Content& content, const AdSettings& setting
 
 // --- the menu scene ---
 
+constexpr Color kSolidPanel{0.15f, 0.16f, 0.19f, 1};  // a modal box hides what is behind it
+
 // A click calls one operation of behaviour B on the clicked object.
 template <class B>
 void clickCalls(GameObject& b, void (B::*op)()) {
@@ -438,7 +440,7 @@ void shadowedText(Scene& s, GameObject* parent, const std::string& name, Vec2 an
   text(uiObject(s, parent, name, anchor, offset, size), words, fontSize, c);
 }
 
-// The world behind the menu: sky, sun, clouds and a strip of ground with lucky blocks on it.
+// The world behind the menu: sky, sun, clouds and a strip of grassy ground.
 void buildMenuBackdrop(Scene& s) {
   const auto& pics = art::pictures();
   auto picture = [&s](const std::string& name, engine::SpritePtr sprite, Vec2 at, Vec2 size, int order) {
@@ -458,8 +460,7 @@ void buildMenuBackdrop(Scene& s) {
     picture("ground", pics.blocks[size_t(kinds::dirt)], {cellCoord(col), -2.4f}, {kGrid, kGrid}, 0);
     picture("ground", pics.blocks[size_t(kinds::grass)], {cellCoord(col), -4.0f}, {kGrid, kGrid}, 0);
   }
-  for (int col : {-6, 6}) picture("luckyBlock", pics.blocks[size_t(kinds::luckyBlock)], {cellCoord(col), -0.8f}, {kGrid, kGrid}, 1);
-  for (int col : {-4, 3, 7}) picture("trava", pics.blocks[size_t(kinds::trava)], {cellCoord(col), -0.8f}, {kGrid, kGrid}, 1);
+  for (int col : {-1, 3, 4}) picture("trava", pics.blocks[size_t(kinds::trava)], {cellCoord(col), -0.8f}, {kGrid, kGrid}, 1);
 }
 
 void buildMenuTitle(Scene& s, GameObject& canvas) {
@@ -475,6 +476,7 @@ void buildMenuButtons(Scene& s, GameObject& canvas) {
   const auto& icons = art::menuPictures();
   const engine::Store& store = s.engine().store();
   GameObject& play = labelButton(s, &canvas, "newGame", {0.5f, 0.5f}, {0, -10}, {380, 100}, "NEW GAME");
+  play.findChild("newGameLabel")->get<RectTransform>()->offset = {24, 0};
   image(uiObject(s, &play, "newGameIcon", {0, 0.5f}, {50, 0}, {52, 52}), icons.play, kWhite, false);
   menuButton(play, &menuButtonUI::newGame);
   GameObject& load = button(s, &canvas, "loadGame", {0.5f, 0.5f}, {0, 110}, {380, 100}, nullptr);
@@ -494,7 +496,7 @@ void buildColorChooser(Scene& s, GameObject& canvas) {
   const auto& pics = art::pictures();
   const auto& icons = art::menuPictures();
   GameObject& box = uiObject(s, &canvas, "colorChooser", {0.5f, 0.5f}, {-400, 60}, {340, 300});
-  image(box, pics.panel, {1, 1, 1, 0.7f}, false);
+  image(box, pics.panel, {1, 1, 1, 0.85f}, false);
   text(uiObject(s, &box, "colorTitle", {0.5f, 0}, {0, 32}, {300, 40}), "YOUR STICK", 30);
   GameObject& swatch = uiObject(s, &box, "colorSwatch", {0.5f, 0.5f}, {0, 20}, {96, 192});
   image(swatch, pics.stickPoses[0], kStickColors[0], false);
@@ -514,7 +516,8 @@ GameObject& buildSettingsPanel(Scene& s, GameObject& canvas) {
   const auto& pics = art::pictures();
   const auto& icons = art::menuPictures();
   GameObject& panel = uiObject(s, &canvas, "settingsPanel", {0.5f, 0.5f}, {0, 30}, {620, 500});
-  image(panel, pics.panel, {1, 1, 1, 0.97f});
+  image(panel, nullptr, kSolidPanel);
+  image(uiObject(s, &panel, "settingsFrame", {0.5f, 0.5f}, {0, 0}, {620, 500}), pics.panel, kWhite, false);
   text(uiObject(s, &panel, "settingsTitle", {0.5f, 0}, {0, 50}, {500, 60}), "SETTINGS", 50);
   menuButton(button(s, &panel, "closeSettings", {1, 0}, {-50, 50}, {70, 70}, icons.close),
              &menuButtonUI::onClickExitSettings);
@@ -540,7 +543,8 @@ GameObject& buildNewGameSure(Scene& s, GameObject& canvas) {
   sure.get<RectTransform>()->stretch = true;
   image(sure, nullptr, kDim);
   GameObject& box = uiObject(s, &sure, "newGameSureBox", {0.5f, 0.5f}, {0, 0}, {620, 330});
-  image(box, pics.panel, kWhite, false);
+  image(box, nullptr, kSolidPanel, false);
+  image(uiObject(s, &box, "newGameSureFrame", {0.5f, 0.5f}, {0, 0}, {620, 330}), pics.panel, kWhite, false);
   text(uiObject(s, &box, "newGameSureTitle", {0.5f, 0}, {0, 70}, {560, 60}), "Start a new game?", 46);
   text(uiObject(s, &box, "newGameSureText", {0.5f, 0}, {0, 130}, {560, 40}), "Your saved progress will be lost.", 28,
        {1, 0.8f, 0.7f, 1});
@@ -561,11 +565,11 @@ void buildPromoPanel(Scene& s, GameObject& canvas, const std::string& target, Ve
   auto& panel = root.add<Panel>();
   GameObject& bg = uiObject(s, &root, target + "Bg", {0.5f, 0.5f}, {0, 0}, size);
   image(bg, pics.panel, kWhite, false);
+  GameObject& frame = uiObject(s, &root, target + "Frame", {0.5f, 0.5f}, {0, 4}, {size.x - 32, size.y - 72});
+  image(frame, nullptr, {1, 0.84f, 0.22f, 1}, false);
   GameObject& picture = uiObject(s, &root, target, {0.5f, 0.5f}, {0, 4}, {size.x - 40, size.y - 80});
   image(picture, nullptr, kWhite).enabled = false;
   picture.add<Button>();
-  GameObject& frame = uiObject(s, &root, target + "Frame", {0.5f, 0.5f}, {0, 4}, {size.x - 30, size.y - 70});
-  image(frame, pics.selectFrame, kWhite, false);
   GameObject& title = uiObject(s, &root, target + "Text", {0.5f, 0}, {0, 22}, {size.x, 30});
   text(title, caption, 24).enabled = false;
   GameObject& tapHint = uiObject(s, &root, target + "Text2", {0.5f, 1}, {0, -20}, {size.x, 26});

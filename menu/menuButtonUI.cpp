@@ -37,8 +37,13 @@ void menuButtonUI::awake() {
   }
 }
 
+// Its label and icon fade with it, so an inert button reads as one.
 void menuButtonUI::dim() {
   if (auto* image = gameObject().get<engine::Image>()) image->color = kDimmed;
+  for (GameObject* part : gameObject().children()) {
+    if (auto* label = part->get<engine::Text>()) label->color.a = kDimmed.a;
+    if (auto* icon = part->get<engine::Image>()) icon->color.a = kDimmed.a;
+  }
 }
 
 void menuButtonUI::showSoundSprite(size_t which) {

@@ -23,23 +23,17 @@ constexpr std::array<GameFields, kWeightedGames> kFields{{
 }};
 }  // namespace
 
-engine::Routine LoadCustomAd::GetTextFromWWW() {
-  if (url2.empty()) co_return;  // no list configured: nothing to fetch
-  engine::WebRequestPtr request = engine().web().getText(url2, "User-Agent", kUserAgent, kListBytes);
-  while (!request->done()) co_await engine::wait(0);
-  if (request->failed()) co_return;
-  textFromWWW = request->text();
-  loadedText = true;
-  const auto games = readPromoList(textFromWWW, kWeightedGames, true);
-  if (!games) co_return;
+engine::Routine LoadCustomAd::GetTextFromWWW() { return fetchList("User-Agent", kUserAgent, kWeightedGames, true); }
+
+void LoadCustomAd::useList(const std::vector<PromoGame>& games) {
   for (size_t i = 0; i < kFields.size(); ++i) {
-    this->*kFields[i].link = (*games)[i].link;
-    this->*kFields[i].picture = (*games)[i].picture;
-    this->*kFields[i].weight = (*games)[i].weight;
+    this->*kFields[i].link = games[i].link;
+    this->*kFields[i].picture = games[i].picture;
+    this->*kFields[i].weight = games[i].weight;
   }
-  const auto pick = pickWeightedGame(*games, ownLink(), engine().random().range(0, 100));
-  if (!pick) co_return;
-  const PromoGame& game = (*games)[size_t(*pick)];
+  const auto pick = pickWeightedGame(games, ownLink(), engine().random().range(0, 100));
+  if (!pick) return;  // the draw fell beyond the total weight
+  const PromoGame& game = games[size_t(*pick)];
   startRoutine(loadSpriteImageFromUrl(game.picture, game.link));
 }
 

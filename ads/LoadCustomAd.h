@@ -24,6 +24,7 @@ class LoadCustomAd : public engine::Copyable<LoadCustomAd, PromoPanel> {
 
  protected:
   engine::Routine GetTextFromWWW() override;
+  void useList(const std::vector<PromoGame>& games) override;
   void pictureArriving(const std::string& link) override { pressUrl = link; }
 };
 

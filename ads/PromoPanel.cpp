@@ -23,6 +23,16 @@ const std::string& PromoPanel::ownLink() const {
 
 void PromoPanel::open(const std::string& link) { engine().links().open(link); }
 
+engine::Routine PromoPanel::fetchList(std::string headerName, std::string headerValue, int games, bool weighted) {
+  if (url2.empty()) co_return;  // no list configured: nothing to fetch
+  engine::WebRequestPtr request = engine().web().getText(url2, headerName, headerValue, kListBytes);
+  while (!request->done()) co_await engine::wait(0);
+  if (request->failed()) co_return;
+  textFromWWW = request->text();
+  loadedText = true;
+  if (const auto list = readPromoList(textFromWWW, games, weighted)) useList(*list);
+}
+
 engine::Routine PromoPanel::showPicture(std::string address, std::string link) {
   engine::WebRequestPtr request = engine().web().getBytes(address, kPictureBytes);
   while (!request->done()) co_await engine::wait(0);

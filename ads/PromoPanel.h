@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
+#include "ads/PromoList.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
@@ -34,6 +36,11 @@ class PromoPanel : public engine::BehaviourBase {
 
  protected:
   virtual engine::Routine GetTextFromWWW() = 0;
+  // Fetches the list at url2 (with the header, if any) and reads its first
+  // `games` games; a list that reads well goes to useList.
+  engine::Routine fetchList(std::string headerName, std::string headerValue, int games, bool weighted);
+  // Picks the game to show and starts its picture.
+  virtual void useList(const std::vector<PromoGame>& games) = 0;
   // Downloads the picture, and when it is an image of at most kPictureSide
   // a side, shows it and reveals the panel.
   engine::Routine showPicture(std::string address, std::string link);

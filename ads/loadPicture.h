@@ -18,6 +18,7 @@ class loadPicture : public engine::Copyable<loadPicture, PromoPanel> {
 
  protected:
   engine::Routine GetTextFromWWW() override;
+  void useList(const std::vector<PromoGame>& games) override;
   void pictureArriving(const std::string&) override {}
 };
 

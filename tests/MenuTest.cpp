@@ -112,16 +112,14 @@ TEST(Menu, ButtonsDimAndIconsFollowTheStore) {
 
 // --- play, continue, the confirmation ---
 
-TEST(Menu, PlayWithoutASavedGameStartsTheLevelAfterAShortBeat) {
+// The timing itself: LevelFlow.TheMenuPlayButtonStartsTheLevelSceneAfterAShortBeat.
+TEST(Menu, PlayWithoutASavedGameMarksAGameStartedAndGoesStraightOn) {
   Menu m;
   ASSERT_TRUE(m.press("newGame"));
   EXPECT_EQ(m.store().getInt(keys::reset, 0), 1);
   EXPECT_FALSE(m.shown("newGameSure"));
-  m.frames(8);
-  EXPECT_EQ(m.scene().name(), "Menu");
-  m.frames(1);  // 0.15 s is nine frames
+  m.seconds(0.2);
   EXPECT_EQ(m.scene().name(), "Staza1");
-  EXPECT_EQ(m.world().globalLevel, 1);
 }
 
 TEST(Menu, PlayWithASavedGameAsksFirstAndNoKeepsEverything) {

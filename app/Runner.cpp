@@ -21,6 +21,7 @@
 #include "app/Options.h"
 #include "app/Scenes.h"
 #include "app/Script.h"
+#include "app/ScriptWorld.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/SdlAudio.h"
@@ -88,7 +89,8 @@ class DumpSink {
 };
 
 // Plays a script through the engine's generic input and UI layer, exactly
-// as a player's touches and clicks would arrive; never calls game code.
+// as a player's touches and clicks would arrive; only the set-up commands
+// (give, spawn) reach into the game.
 class ScriptPlayer {
  public:
   struct Hooks {
@@ -136,12 +138,19 @@ class ScriptPlayer {
       case ScriptAction::Joy: return engine_.input().overrideAxes({c.x, c.y});
       case ScriptAction::Key: return key(c);
       case ScriptAction::Warp: return warp(c);
+      case ScriptAction::Give: return carryOut(c, giveItems(c.index, c.count));
+      case ScriptAction::Spawn: return carryOut(c, spawnTemplate(c.name == "block", c.index, c.x, c.y));
       case ScriptAction::Dump: return hooks_.dump(c.line);
       case ScriptAction::Screenshot:
         if (!hooks_.screenshot(c.text)) fail(c.line, "could not save the picture '" + c.text + "'");
         return;
       case ScriptAction::Quit: quit_ = true; return;
     }
+  }
+
+  // Set-up commands report why they could not be done; that ends the run.
+  static void carryOut(const ScriptCommand& c, const std::string& problem) {
+    if (!problem.empty()) fail(c.line, problem);
   }
 
   void later(uint64_t frames, std::function<void()> act) { pending_.push_back({frame_ + frames, std::move(act)}); }
@@ -271,10 +280,16 @@ class DesktopInput {
       {SDL_SCANCODE_2, VirtualButton::Slot2},    {SDL_SCANCODE_3, VirtualButton::Slot3},
       {SDL_SCANCODE_4, VirtualButton::Slot4},    {SDL_SCANCODE_5, VirtualButton::Slot5},
       {SDL_SCANCODE_6, VirtualButton::Slot6},    {SDL_SCANCODE_7, VirtualButton::Slot7},
+      {SDL_SCANCODE_E, VirtualButton::Inventory}, {SDL_SCANCODE_F, VirtualButton::Eat},
+      {SDL_SCANCODE_Q, VirtualButton::Throw},    {SDL_SCANCODE_J, VirtualButton::Attack},
   };
   static constexpr PadButton kPadButtons[] = {
       {SDL_CONTROLLER_BUTTON_A, VirtualButton::Jump},
       {SDL_CONTROLLER_BUTTON_START, VirtualButton::Pause},
+      {SDL_CONTROLLER_BUTTON_Y, VirtualButton::Inventory},
+      {SDL_CONTROLLER_BUTTON_B, VirtualButton::Eat},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, VirtualButton::Throw},
+      {SDL_CONTROLLER_BUTTON_X, VirtualButton::Attack},
   };
   static constexpr AxisKey kAxisKeys[] = {
       {SDL_SCANCODE_A, {-1, 0}}, {SDL_SCANCODE_LEFT, {-1, 0}}, {SDL_SCANCODE_D, {1, 0}},
@@ -400,6 +415,8 @@ class DesktopInput {
     if (playing) {
       for (auto [key, button] : kKeyButtons) held[size_t(button)] |= keys[key] != 0;
       held[size_t(VirtualButton::Pause)] |= keys[SDL_SCANCODE_ESCAPE] && !escapeTyping_;
+      // The right mouse button swings; the left one is the pointer.
+      held[size_t(VirtualButton::Attack)] |= (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
       for (auto [key, dir] : kAxisKeys)
         if (keys[key]) {
           axes = axes + dir;
@@ -521,6 +538,7 @@ class Game {
     auto store = engine::Store::open(options_.storePath);
     if (options_.level) store->setInt(keys::globalLevel, *options_.level);
     engine_ = std::make_unique<engine::Engine>(config, std::move(render), makeAudio(), std::move(store));
+    engine_->recordClipStarts(dump_.enabled());  // snapshots list the clips started since the last one
     registerScenes(*engine_, makeContent(), settings_.ads);
     if (!engine_->hasScene(options_.scene)) {
       std::cerr << "luckystick: the game has no scene '" << options_.scene << "'\n";

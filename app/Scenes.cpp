@@ -15,8 +15,12 @@
 #include "platform/Render.h"
 #include "platform/Ui.h"
 #include "hazards/deleteArea.h"
+#include "inventory/Recipes.h"
+#include "inventory/buttonUI.h"
+#include "inventory/craftInventoryUI.h"
 #include "inventory/inventoryUI.h"
 #include "menu/SavedGame.h"
+#include "menu/StartHidden.h"
 #include "menu/StickColors.h"
 #include "menu/leftRightUI.h"
 #include "menu/menuButtonUI.h"
@@ -49,6 +53,11 @@ namespace {
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kPanel{0.12f, 0.13f, 0.16f, 0.88f};
 constexpr Color kDim{0, 0, 0, 0.55f};
+
+// What one craft of each recipe button costs, invBut1 first; the four
+// buttons after them carry no recipe.
+constexpr std::array<int, 10> kRecipeCosts{6, 8, 4, 1, 1, 3, 3, 2, 6, 2};
+constexpr int kScreenSlots = 14;
 
 // --- small builders for screen-space objects ---
 GameObject& uiObject(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
@@ -101,6 +110,15 @@ GameObject& labelButton(Scene& s, GameObject* parent, const std::string& name, V
   return b;
 }
 
+// A pointer event list of `b` calls one operation of its behaviour T.
+template <class T>
+void callOn(std::vector<std::function<void()>>& handlers, GameObject& b, void (T::*op)()) {
+  handlers.push_back([ref = b.ref(), op] {
+    if (GameObject* o = ref.get())
+      if (auto* t = o->get<T>()) (t->*op)();
+  });
+}
+
 // A slot button: child 0 the picture, child 1 the count text.
 GameObject& slotButton(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset) {
   const auto& pics = art::pictures();
@@ -123,6 +141,66 @@ struct Level {
   GameObject* canvas = nullptr;
   GameObject* controls = nullptr;
 };
+
+// Where slot i of a two-row screen sits.
+Vec2 gridCell(int i) { return {48.f + 84 * float(i % 7), 48.f + 84 * float(i / 7)}; }
+
+// A hidden two-row screen, its top edge `top` below the top of the picture.
+GameObject& screenPanel(Scene& s, GameObject* canvas, const std::string& name, float top, Color tint) {
+  GameObject& panel = uiObject(s, canvas, name, {0.5f, 0}, {-40, top}, {7 * 84 + 12, 180}, {0.5f, 0});
+  image(panel, art::pictures().panel, tint);
+  panel.setActive(false);
+  return panel;
+}
+
+// A player or chest slot button: a press begins a drag from it.
+GameObject& dragSlot(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, int number) {
+  GameObject& slot = slotButton(s, parent, name, anchor, offset);
+  slot.add<inventoryUI>().invNumber = number;
+  callOn<inventoryUI>(slot.get<Button>()->onDown, slot, &inventoryUI::OnButtonPressed);
+  return slot;
+}
+
+// Recipe button N ("invButN") shows its product, and at the top left what
+// one craft costs; the label (child 1) says how many can be made.
+GameObject& recipeButton(Scene& s, GameObject* parent, int number) {
+  const auto& pics = art::pictures();
+  const std::string name = "invBut" + std::to_string(number);
+  GameObject& b = slotButton(s, parent, name, {0, 0}, gridCell(number - 1));
+  auto& ui = b.add<craftInventoryUI>();
+  callOn<craftInventoryUI>(b.get<Button>()->onClick, b, &craftInventoryUI::onClickCraftItem);
+  const Recipe* recipe = recipeFor(name);
+  const Kind* ingredient = recipe ? kindByInventoryName(recipe->ingredient) : nullptr;
+  if (!recipe || !ingredient || number > int(kRecipeCosts.size())) return b;  // no recipe: cost 0
+  ui.needItem = std::string(recipe->ingredient);
+  ui.needValue = kRecipeCosts[size_t(number - 1)];
+  b.child(0)->get<Image>()->sprite = pics.items[size_t(recipe->productIndex)];
+  image(uiObject(s, &b, "costPicture", {0, 0}, {5, 5}, {20, 20}, {0, 0}), pics.items[size_t(ingredient->index)], kWhite,
+        false);
+  text(uiObject(s, &b, "cost", {0, 0}, {27, 3}, {40, 24}, {0, 0}), std::to_string(ui.needValue), 20, kWhite,
+       engine::TextAlign::Left);
+  return b;
+}
+
+// An item action button at the bottom right: a click, or its key, calls
+// one handler of buttonUI.
+GameObject& actionButton(Scene& s, GameObject* parent, const std::string& name, Vec2 offset, float side,
+                         engine::SpritePtr icon, void (buttonUI::*op)(), engine::VirtualButton key) {
+  GameObject& b = button(s, parent, name, {1, 1}, offset, {side, side}, std::move(icon));
+  b.add<buttonUI>();
+  auto* pointer = b.get<Button>();
+  pointer->shortcut = key;
+  callOn<buttonUI>(pointer->onClick, b, op);
+  return b;
+}
+
+// Drawn over every screen: the stack being dragged, at the pointer.
+void buildDragIndicator(Level& L) {
+  GameObject& indicator = uiObject(L.scene, L.canvas, "movingIndicator", {0, 0}, {0, 0}, {60, 60});
+  image(indicator, art::pictures().blank, kWhite, false);
+  indicator.setActive(false);
+  L.world->movingIndicator = &indicator;
+}
 
 void buildPlayer(Level& L) {
   const auto& pics = art::pictures();
@@ -159,7 +237,18 @@ void buildPlayer(Level& L) {
   p.add<engine::AudioSource>();
   p.add<engine::AudioSource>();
   p.add<stick>();
-  p.add<StickLook>().poses = pics.stickPoses;
+  auto& look = p.add<StickLook>();
+  look.poses = pics.stickPoses;
+  // The swing pose's hand is 0.55 ahead and 0.15 up; the sword's hilt sits
+  // in it with the blade rising forward.
+  GameObject& sword = s.create("sword", &p);
+  sword.setLocalPosition({0.83f / k, 0.43f / k, 0});
+  auto& swordPicture = sword.add<engine::SpriteRenderer>();
+  swordPicture.sprite = pics.items[size_t(kinds::stoneSword)];
+  swordPicture.drawSize = {1.0f / k, 1.0f / k};
+  swordPicture.order = 21;
+  sword.setActive(false);
+  look.sword = &sword;
   L.player = &p;
 }
 
@@ -239,13 +328,6 @@ void buildSky(Level& L) {
   L.world->bg = &bg;
   L.world->sun = &sun;
   L.world->snowParticle = &snow;
-  GameObject& indicator = s.create("movingIndicator");
-  auto& isr = indicator.add<engine::SpriteRenderer>();
-  isr.sprite = pics.blank;
-  isr.drawSize = {1.2f, 1.2f};
-  isr.order = 100;
-  indicator.setActive(false);
-  L.world->movingIndicator = &indicator;
 }
 
 void buildHud(Level& L) {
@@ -267,9 +349,12 @@ void buildHud(Level& L) {
   GameObject& knob = uiObject(s, &joy, "knob", {0.5f, 0.5f}, {0, 0}, {100, 100});
   image(knob, pics.joystickKnob, kWhite, false);
   button(s, &controls, "jumpButton", {1, 1}, {-120, -130}, {150, 150}, pics.iconJump).add<JumpButton>();
-  GameObject& attack = button(s, &controls, "attackButton", {1, 1}, {-290, -110}, {120, 120}, pics.iconAttack);
-  GameObject& eat = button(s, &controls, "eatButton", {1, 1}, {-290, -250}, {110, 110}, pics.iconEat);
-  button(s, &controls, "throwButton", {1, 1}, {-130, -300}, {100, 100}, pics.iconThrow);
+  GameObject& attack = actionButton(s, &controls, "attackButton", {-290, -110}, 120, pics.iconAttack,
+                                    &buttonUI::OnClickAttack, engine::VirtualButton::Attack);
+  GameObject& eat = actionButton(s, &controls, "eatButton", {-290, -250}, 110, pics.iconEat, &buttonUI::onClickEat,
+                                 engine::VirtualButton::Eat);
+  actionButton(s, &controls, "throwButton", {-130, -300}, 100, pics.iconThrow, &buttonUI::onClickThrow,
+               engine::VirtualButton::Throw);
   eat.setActive(false);
   d.uiButtons = {&eat, &attack};
   button(s, &controls, "pauseButton", {1, 0}, {-60, 60}, {80, 80}, pics.iconPause);
@@ -277,40 +362,32 @@ void buildHud(Level& L) {
   GameObject& bar = uiObject(s, &canvas, "inventoryBar", {0.5f, 0}, {-40, 52}, {7 * 84 + 12, 92});
   image(bar, pics.panel, {1, 1, 1, 0.75f});
   for (int i = 0; i < 7; ++i) {
-    GameObject& slot = slotButton(s, &bar, "invButton" + std::to_string(i + 1), {0, 0.5f}, {48.f + 84 * i, 0});
-    slot.add<inventoryUI>().invNumber = i;
-    slot.get<Button>()->onClick.push_back([ref = slot.ref()] {
-      if (GameObject* b = ref.get())
-        if (auto* ui = b->get<inventoryUI>()) ui->onClickShortInventory();
-    });
+    GameObject& slot = dragSlot(s, &bar, "invButton" + std::to_string(i + 1), {0, 0.5f}, {48.f + 84 * i, 0}, i);
+    callOn<inventoryUI>(slot.get<Button>()->onClick, slot, &inventoryUI::onClickShortInventory);
     d.inventoryShortButtons.push_back(&slot);
   }
   GameObject& select = uiObject(s, &bar, "invSelect", {0, 0.5f}, {48, 0}, {84, 84});
   image(select, pics.selectFrame, kWhite, false);
   d.invSelect = &select;
-  button(s, &controls, "inventoryButton", {0.5f, 0}, {290, 52}, {80, 80}, pics.iconInventory);
+  GameObject& openInventory = button(s, &controls, "inventoryButton", {0.5f, 0}, {290, 52}, {80, 80}, pics.iconInventory);
+  openInventory.add<inventoryUI>();
+  openInventory.get<Button>()->shortcut = engine::VirtualButton::Inventory;
+  callOn<inventoryUI>(openInventory.get<Button>()->onClick, openInventory, &inventoryUI::onClickLongActive);
   // The long inventory: fourteen more slots on a hidden panel.
-  GameObject& longInv = uiObject(s, &canvas, "longInventory", {0.5f, 0}, {-40, 150}, {7 * 84 + 12, 180}, {0.5f, 0});
-  image(longInv, pics.panel, {1, 1, 1, 0.9f});
-  for (int i = 0; i < 14; ++i) {
-    GameObject& slot = slotButton(s, &longInv, "invButton" + std::to_string(i + 8), {0, 0},
-                                  {48.f + 84 * (i % 7), 48.f + 84 * (i / 7)});
-    slot.add<inventoryUI>().invNumber = 7 + i;
+  GameObject& longInv = screenPanel(s, &canvas, "LongInventory", 150, {1, 1, 1, 0.9f});
+  for (int i = 0; i < kScreenSlots; ++i) {
+    GameObject& slot = dragSlot(s, &longInv, "invButton" + std::to_string(i + 8), {0, 0}, gridCell(i), 7 + i);
+    callOn<inventoryUI>(slot.get<Button>()->onClick, slot, &inventoryUI::onClickLongInventory);
     d.inventoryShortButtons.push_back(&slot);
   }
-  longInv.setActive(false);
   d.longInventory = &longInv;
-  GameObject& chestInv = uiObject(s, &canvas, "ChestInventory", {0.5f, 0}, {-40, 340}, {7 * 84 + 12, 180}, {0.5f, 0});
-  image(chestInv, pics.panel, {0.85f, 0.7f, 0.5f, 0.95f});
-  for (int i = 0; i < 14; ++i)
-    slotButton(s, &chestInv, "chestSlot" + std::to_string(i + 1), {0, 0}, {48.f + 84 * (i % 7), 48.f + 84 * (i / 7)});
-  chestInv.setActive(false);
+  // Above it, the chest the player stands at, or the recipes near a crafting table.
+  GameObject& chestInv = screenPanel(s, &canvas, "ChestInventory", 340, {0.85f, 0.7f, 0.5f, 0.95f});
+  for (int i = 0; i < kScreenSlots; ++i)
+    dragSlot(s, &chestInv, "chestSlot" + std::to_string(i + 1), {0, 0}, gridCell(i), i);
   d.chestInventory = &chestInv;
-  GameObject& craft = uiObject(s, &canvas, "craftingInventory", {0.5f, 0}, {-40, 340}, {7 * 84 + 12, 180}, {0.5f, 0});
-  image(craft, pics.panel, {0.6f, 0.75f, 0.55f, 0.95f});
-  for (int i = 0; i < 14; ++i)
-    slotButton(s, &craft, "craftButton" + std::to_string(i + 1), {0, 0}, {48.f + 84 * (i % 7), 48.f + 84 * (i / 7)});
-  craft.setActive(false);
+  GameObject& craft = screenPanel(s, &canvas, "CraftingInventory", 340, {0.6f, 0.75f, 0.55f, 0.95f});
+  for (int i = 0; i < kScreenSlots; ++i) recipeButton(s, &craft, i + 1);
   d.craftingInventory = &craft;
   // Health bar top-left; it shrinks towards its left pivot.
   GameObject& healthGroup = uiObject(s, &canvas, "healthBarGroup", {0, 0}, {30, 30}, {300, 34}, {0, 0});
@@ -409,6 +486,7 @@ void buildLevelScene(Scene& s, const Content& content, const AdSettings& setting
   buildSky(L);
   buildHud(L);
   buildPanels(L);
+  buildDragIndicator(L);
   buildBelowLevel(L);
 }
 
@@ -532,7 +610,6 @@ GameObject& buildSettingsPanel(Scene& s, GameObject& canvas) {
        engine::TextAlign::Left);
   menuButton(labelButton(s, &panel, "resetButton", {1, 0}, {-170, 250}, {250, 80}, "RESET"),
              &menuButtonUI::onClickReset);
-  panel.setActive(false);
   return panel;
 }
 
@@ -551,7 +628,6 @@ GameObject& buildNewGameSure(Scene& s, GameObject& canvas) {
   // Direct children of the panel: No hides its parent.
   menuButton(labelButton(s, &sure, "yesButton", {0.5f, 0.5f}, {-130, 90}, {220, 84}, "YES"), &menuButtonUI::onClickYes);
   menuButton(labelButton(s, &sure, "noButton", {0.5f, 0.5f}, {130, 90}, {220, 84}, "NO"), &menuButtonUI::onClickNo);
-  sure.setActive(false);
   return sure;
 }
 
@@ -614,6 +690,7 @@ void buildMenuScene(Scene& s, const AdSettings& settings) {
                                "TRY THIS");
   GameObject& settingsPanel = buildSettingsPanel(s, canvas);
   GameObject& sure = buildNewGameSure(s, canvas);
+  s.create("menuPanels").add<StartHidden>().panels = {&settingsPanel, &sure};
   GameObject* left = s.findAny("Left");
   for (GameObject* o : s.objects())
     if (auto* b = o->get<menuButtonUI>()) {
@@ -631,12 +708,13 @@ void registerScenes(engine::Engine& engine, std::shared_ptr<const Content> conte
 }
 
 const char* pressableObjectNames() {
-  return "in the level: invButton1..invButton21, chestSlot1..chestSlot14, craftButton1..craftButton14, joystick, "
-         "jumpButton, attackButton, eatButton, throwButton, pauseButton, inventoryButton, PauseUI, backButton, "
-         "nextButton, retryButton; in the menu: newGame, loadGame, quitButton, settingsButton, closeSettings, sound, "
-         "resetButton, Left, Right, yesButton, noButton, and promoWeighted and promoSimple while their panel shows. "
-         "Other named objects: stick (warp moves it), ChestInventory, DeleteChecker; in the menu settingsPanel, "
-         "newGameSure, colorSwatch";
+  return "in the level: invButton1..invButton21 (slots 0..20; 1..7 form the bar), chestSlot1..chestSlot14 "
+         "(children of ChestInventory), invBut1..invBut14 (recipes, children of CraftingInventory), joystick, "
+         "jumpButton, attackButton, eatButton, throwButton, pauseButton, inventoryButton (opens and closes "
+         "LongInventory), PauseUI, backButton, nextButton, retryButton; in the menu: newGame, loadGame, quitButton, "
+         "settingsButton, closeSettings, sound, resetButton, Left, Right, yesButton, noButton, and promoWeighted and "
+         "promoSimple while their panel shows. Other named objects: stick (warp moves it), LongInventory, "
+         "ChestInventory, CraftingInventory, DeleteChecker; in the menu settingsPanel, newGameSure, colorSwatch";
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Ads.h"
@@ -94,6 +95,17 @@ class Engine {
 
   uint32_t nextSerial() { return ++serial_; }
 
+  // Every clip an emitter starts, in order, while recording is on (a dump
+  // reads and clears the list; off, nothing piles up in a long session).
+  void recordClipStarts(bool on) {
+    recordClips_ = on;
+    if (!on) startedClips_.clear();
+  }
+  void noteClipStarted(const ClipPtr& clip) {
+    if (recordClips_) startedClips_.push_back(clip);
+  }
+  std::vector<ClipPtr> takeStartedClips() { return std::exchange(startedClips_, {}); }
+
  private:
   void runFixedSteps();
   void advanceEffects(float dt);
@@ -127,6 +139,8 @@ class Engine {
   int targetFrameRate_ = 60;
   bool quit_ = false;
   uint32_t serial_ = 0;
+  bool recordClips_ = false;
+  std::vector<ClipPtr> startedClips_;
 };
 
 }  // namespace engine

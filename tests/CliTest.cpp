@@ -278,22 +278,32 @@ TEST_F(Cli, LevelOneDumpIsJsonLinesEndingInTheState) {
   ASSERT_EQ(r.status, 0) << r.err;
   auto all = lines(r.out);
   ASSERT_GE(all.size(), 2u);
+  bool uiLines = false;  // object lines first, then the UI lines, then the state
   for (size_t i = 0; i + 1 < all.size(); ++i) {
     auto obj = JsonReader::parse(all[i]);
     ASSERT_TRUE(obj && obj->kind == Json::Object) << all[i];
     const auto& keys = obj->keys;
-    ASSERT_GE(keys.size(), 7u) << all[i];
-    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 7),
-              (std::vector<std::string>{"name", "tag", "x", "y", "scaleX", "active", "folder"}))
-        << all[i];
+    uiLines = uiLines || (!keys.empty() && keys[0] == "ui");
+    const std::vector<std::string> lead =
+        uiLines ? std::vector<std::string>{"ui", "active", "rect"}
+                : std::vector<std::string>{"name", "tag", "x", "y", "scaleX", "active", "folder"};
+    ASSERT_GE(keys.size(), lead.size()) << all[i];
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + long(lead.size())), lead) << all[i];
+    if (uiLines) {
+      EXPECT_EQ(obj->find("rect")->values.size(), 4u) << all[i];
+    }
   }
+  EXPECT_TRUE(uiLines);
+  EXPECT_TRUE(contains(r.out, "{\"ui\":\"invButton1\",\"active\":true,"));
+  EXPECT_TRUE(contains(r.out, "{\"ui\":\"LongInventory\",\"active\":false,"));
   auto state = JsonReader::parse(all.back());
   ASSERT_TRUE(state && state->find("state")) << all.back();
   const Json& s = *state->find("state");
   EXPECT_EQ(s.keys, (std::vector<std::string>{"scene", "globalLevel", "levelText", "luckyCountLevel",
                                                 "luckyDestroyed", "levelFinished", "levelFailed", "scoreTimer",
                                                 "timeScale", "live", "health", "globalItemSelected", "inventory",
-                                                "night", "snow", "sound", "platform", "ads", "opened"}));
+                                                "night", "snow", "sound", "camera", "view", "sounds", "platform", "ads",
+                                                "opened"}));
   EXPECT_EQ(s.find("scene")->text, "Staza1");
   EXPECT_EQ(s.find("globalLevel")->text, "1");
   EXPECT_EQ(s.find("levelText")->text, "LEVEL 1");

@@ -98,6 +98,28 @@ class GameWorld {
     tapScreen(c);
     return true;
   }
+  // A finger pressed on one UI object, moved over another and lifted
+  // there, a frame each, as a player drags a stack between slots.
+  bool drag(const std::string& from, const std::string& to) {
+    engine::GameObject* target = scene().find(to);
+    return target && dragTo(from, uiCentre(*target));
+  }
+  // The same, lifted at a screen point.
+  bool dragTo(const std::string& from, engine::Vec2 to) {
+    engine::GameObject* source = scene().find(from);
+    if (!source) return false;
+    const engine::Vec2 at = uiCentre(*source);
+    frame([&] { input().fingerDown(0, at); });
+    frame([&] { input().fingerMove(0, to); });
+    frame([&] { input().fingerUp(0, to); });
+    return true;
+  }
+  engine::Vec2 uiCentre(const engine::GameObject& o) { return engine::uiRect(o, engine_->screenSize()).center(); }
+  // A key or pad button held for one frame, then let go.
+  void tapButton(engine::VirtualButton b) {
+    frame([&] { input().setButton(b, true); });
+    frame([&] { input().setButton(b, false); });
+  }
   void joy(float h, float v) { input().overrideAxes({h, v}); }
   // A store preparation that switches the sound setting.
   static std::function<void(engine::Store&)> withSound(bool on) {

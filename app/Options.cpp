@@ -292,7 +292,7 @@ std::string helpText(const std::string& pressableNames) {
       << "\nDump (--dump): JSON Lines, one line per live template copy (name ending \"(Clone)\") and the\n"
       << "player \"stick\": name, tag, x, y, scaleX, active, folder, and lucky or text where present;\n"
       << "then one {\"state\":{...}} line. Without a dump command one snapshot is written at the end.\n"
-      << "The state line ends with sound, platform, ads (every call made to an ad service since the\n"
+      << "The state line also carries sound, platform, ads (every call made to an ad service since the\n"
       << "start: admob.interstitial.create ID, admob.interstitial.load, admob.interstitial.show,\n"
       << "admob.banner.create ID top, admob.banner.load, admob.banner.show, admob.banner.hide,\n"
       << "max.init SDKKEY USERID, max.interstitial.load ID, max.interstitial.show ID) and opened (every\n"

@@ -17,6 +17,7 @@
 #include "hazards/deleteArea.h"
 #include "inventory/inventoryUI.h"
 #include "menu/SavedGame.h"
+#include "menu/StartHidden.h"
 #include "menu/StickColors.h"
 #include "menu/leftRightUI.h"
 #include "menu/menuButtonUI.h"
@@ -532,7 +533,6 @@ GameObject& buildSettingsPanel(Scene& s, GameObject& canvas) {
        engine::TextAlign::Left);
   menuButton(labelButton(s, &panel, "resetButton", {1, 0}, {-170, 250}, {250, 80}, "RESET"),
              &menuButtonUI::onClickReset);
-  panel.setActive(false);
   return panel;
 }
 
@@ -551,7 +551,6 @@ GameObject& buildNewGameSure(Scene& s, GameObject& canvas) {
   // Direct children of the panel: No hides its parent.
   menuButton(labelButton(s, &sure, "yesButton", {0.5f, 0.5f}, {-130, 90}, {220, 84}, "YES"), &menuButtonUI::onClickYes);
   menuButton(labelButton(s, &sure, "noButton", {0.5f, 0.5f}, {130, 90}, {220, 84}, "NO"), &menuButtonUI::onClickNo);
-  sure.setActive(false);
   return sure;
 }
 
@@ -614,6 +613,7 @@ void buildMenuScene(Scene& s, const AdSettings& settings) {
                                "TRY THIS");
   GameObject& settingsPanel = buildSettingsPanel(s, canvas);
   GameObject& sure = buildNewGameSure(s, canvas);
+  s.create("menuPanels").add<StartHidden>().panels = {&settingsPanel, &sure};
   GameObject* left = s.findAny("Left");
   for (GameObject* o : s.objects())
     if (auto* b = o->get<menuButtonUI>()) {

@@ -100,12 +100,13 @@ TEST(Menu, ButtonsDimAndIconsFollowTheStore) {
     EXPECT_EQ(m.swatch(), c.swatch);
     EXPECT_EQ(m.leftCol(), c.col);
     EXPECT_FALSE(m.shown("newGameSure"));
-    // The sound switch and the reset button sit in the settings panel; they
-    // look at the store when it first opens.
+    // The sound switch and the reset button sit in the hidden settings
+    // panel, already set up from the store.
     EXPECT_FALSE(m.shown("settingsPanel"));
-    ASSERT_TRUE(m.press("settingsButton"));
     EXPECT_FLOAT_EQ(m.alpha("resetButton"), c.resetLive ? 1.f : 0.5f);
     EXPECT_EQ(m.soundIconIsOff(), c.soundOff);
+    ASSERT_TRUE(m.press("settingsButton"));
+    EXPECT_FLOAT_EQ(m.alpha("resetButton"), c.resetLive ? 1.f : 0.5f);
     EXPECT_EQ(m.store().getInt(keys::loadGame, -1), -1) << "starting the menu writes nothing";
   }
 }

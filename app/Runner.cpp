@@ -14,7 +14,9 @@
 #include <iterator>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
+#include "app/Config.h"
 #include "app/Dump.h"
 #include "app/Options.h"
 #include "app/Scenes.h"
@@ -479,8 +481,8 @@ uint64_t clockSeed() {
 // One run of the game, from building the engine to the final dump.
 class Game {
  public:
-  Game(const Options& options, const Script* script, DumpSink& dump)
-      : options_(options), script_(script), dump_(dump) {}
+  Game(const Options& options, const Settings& settings, const Script* script, DumpSink& dump)
+      : options_(options), settings_(settings), script_(script), dump_(dump) {}
 
   int run() {
     if (!buildEngine()) return kExitFailed;
@@ -532,12 +534,15 @@ class Game {
     config.screen = {float(options_.width), float(options_.height)};
     config.gravity = tuning::kGravity;
     config.seed = options_.seed.value_or(clockSeed());
-    config.platform = engine::Platform::Other;
+    config.platform = options_.platform;
+    config.adFill = options_.adFill;
+    config.openLinks = !options_.headless;  // headless runs only keep the links
+    config.web.caFile = settings_.caFile;
     auto store = engine::Store::open(options_.storePath);
     if (options_.level) store->setInt(keys::globalLevel, *options_.level);
     engine_ = std::make_unique<engine::Engine>(config, std::move(render), makeAudio(), std::move(store));
     engine_->recordClipStarts(dump_.enabled());  // snapshots list the clips started since the last one
-    registerScenes(*engine_, makeContent());
+    registerScenes(*engine_, makeContent(), settings_.ads);
     if (!engine_->hasScene(options_.scene)) {
       std::cerr << "luckystick: the game has no scene '" << options_.scene << "'\n";
       return false;
@@ -589,13 +594,19 @@ class Game {
   bool stopRequested() const { return engine_->quitRequested() || (player_ && player_->quitRequested()); }
 
   // Frames of exactly 1/fps, as fast as possible; nothing here reads a clock,
-  // so the same seed, store and script give the same run.
+  // so the same seed, store and script give the same run. With --realtime
+  // each frame waits for its moment on the wall clock, so what arrives from
+  // the network has the time it would have in play.
   void runHeadless() {
     const int fps = options_.framesPerSecond();
     const auto limit = frameLimit(options_);
+    const auto start = std::chrono::steady_clock::now();
     bool lastFrame = false;  // the script is done: one more frame, then stop
     for (uint64_t k = 0;; ++k) {
       if (limit ? int64_t(k) >= *limit : !player_ && int64_t(k) >= kDefaultHeadlessFrames) break;
+      if (options_.realtime)
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(double(k) / fps)));
       engine_->input().beginFrame();
       step(k, double(k) / fps, 1.0 / fps);
       if (stopRequested() || (lastFrame && !limit)) break;
@@ -666,6 +677,7 @@ class Game {
   }
 
   const Options& options_;
+  const Settings& settings_;
   const Script* script_;
   DumpSink& dump_;
   engine::SdlRender* sdl_ = nullptr;  // owned by the engine
@@ -682,6 +694,15 @@ class Game {
 }  // namespace
 
 int runGame(const Options& options) {
+  Settings settings;
+  if (options.configPath) {
+    SettingsResult loaded = loadSettings(*options.configPath);
+    if (!loaded.settings) {
+      std::cerr << "luckystick: " << loaded.error << "\n";
+      return kExitBadInput;
+    }
+    settings = std::move(*loaded.settings);
+  }
   std::optional<Script> script;
   if (options.scriptPath) {
     ScriptResult loaded = loadScript(*options.scriptPath);
@@ -693,7 +714,7 @@ int runGame(const Options& options) {
   }
   DumpSink dump;
   if (!dump.open(options.dumpTarget)) return kExitFailed;
-  Game game(options, script ? &*script : nullptr, dump);
+  Game game(options, settings, script ? &*script : nullptr, dump);
   return game.run();
 }
 

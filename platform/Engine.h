@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Keyboard.h"
@@ -17,6 +18,7 @@
 #include "platform/Store.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
+#include "platform/Web.h"
 
 namespace engine {
 
@@ -27,6 +29,9 @@ struct EngineConfig {
   Vec2 gravity{0, -9.81f};
   uint64_t seed = 0;
   Platform platform = Platform::Other;
+  bool adFill = true;      // the desktop stand-ins for the ad services fill every load
+  bool openLinks = false;  // hand links to the system; otherwise only keep them
+  WebLimits web;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -55,6 +60,12 @@ class Engine {
   ScreenKeyboard& keyboard() { return keyboard_; }
   RenderBackend& render() { return *render_; }
   Platform platform() const { return config_.platform; }
+  AdServices& ads() { return *ads_; }
+  LinkOpener& links() { return links_; }
+  // Started on first use, so a run that fetches nothing starts no thread.
+  WebClient& web();
+  // Phone builds plug their ad libraries in here (desktop builds keep the stand-ins).
+  void setAdServices(std::unique_ptr<AdMobService> admob, std::unique_ptr<MaxService> max);
 
   // Scenes: registered by name and number; a load requested during a
   // frame happens at the end of that frame.
@@ -113,6 +124,9 @@ class Engine {
   Input input_;
   UiSystem ui_;
   ScreenKeyboard keyboard_;
+  std::unique_ptr<AdServices> ads_;
+  LinkOpener links_;
+  std::unique_ptr<WebClient> web_;
   struct SceneEntry {
     std::string name;
     int index;

@@ -13,11 +13,18 @@ using namespace tactics;
 namespace {
 
 constexpr float kStepUpAt = 0.6f;   // jump this close to the step's edge
-constexpr float kTakeOffAt = 0.3f;  // leave this close to a gap's edge
+constexpr float kTakeOffAt = 0.45f;  // leave this close to a gap's edge
+// Jumping from a stand, the feet are over fire's top before the body has
+// moved this far: the run force takes over once in the air.
+constexpr float kFireLead = 1.25f;
+constexpr int kRunUpSpan = 4;       // columns; shorter jumps over gaps need no run-up
+constexpr float kRunUpSpeed = 5, kRunUpRoom = 0.85f;  // backs up a little further than this
+constexpr double kRunUpTime = 1.0;  // a run-up blocked from behind gives up
 constexpr float kCentred = 0.25f;   // over a hole to dig through
 constexpr int kLookAhead = 3;       // steps whose blocks may be broken early
 constexpr float kScreenMargin = 4;
 constexpr int kManyBlocks = 12;
+constexpr int kFireSteer = 4;       // columns looked along for a way out of fire
 constexpr double kLongestFlight = 1.2;  // seconds; a jump or drop lasts less
 
 bool isBuildingSlot(const Slot& s) {
@@ -53,6 +60,15 @@ void PlayerBot::tapAheadInAir(Now& n) {
 
 void PlayerBot::follow(Now& n, const Route& r) {
   lastRoute_ = r;
+  // Backing up for a run-up goes on until there (or against a wall), whatever
+  // the route says; then the jump goes from where the run-up ended.
+  const bool blocked = runUp_ && std::fabs(n.sight.player.velocity.x) < 0.1f && hands_.joystick().x != 0;
+  if (runUp_ && (blocked || n.sight.time > runUp_->until ||
+                 std::fabs(runUp_->x - n.sight.player.centre.x) <= brakeDistance(n.sight.player.velocity.x))) {
+    runUp_.reset();
+    runUpSpent_ = n.sight.time + kRunUpTime;
+  }
+  if (runUp_) return approach(n, runUp_->x);
   if (r.steps.empty()) return standStill();
   // Blocks a little way ahead can go while the legs keep moving.
   for (int i = 1; i < std::min<int>(kLookAhead, int(r.steps.size())); ++i)
@@ -103,6 +119,8 @@ void PlayerBot::drive(Now& n, const Route& r) {
       const bool runOn = last + 1 < r.steps.size() && r.steps[last + 1].dir() == d &&
                          r.steps[last + 1].breaks.empty() && !r.steps[last + 1].place &&
                          r.steps[last + 1].move != Move::Dig;
+      if (runOn && r.steps[last + 1].move == Move::Jump && overFire(n, r.steps[last + 1]))
+        return approach(n, Terrain::centreOf(r.steps[last].to).x);  // fire is jumped from a stand
       if (runOn)
         hands_.joy(float(d), 0);
       else
@@ -114,11 +132,28 @@ void PlayerBot::drive(Now& n, const Route& r) {
       if (me.onGround && (edgeX(s.from, d) - me.centre.x) * float(d) < kStepUpAt && hands_.press("jumpButton"))
         takeOff(n, s);
       return;
-    case Move::Jump:
+    case Move::Jump: {
+      const float ahead = (edgeX(s.from, d) - me.centre.x) * float(d);  // to the first column jumped
+      if (overFire(n, s)) {
+        // From a stand, far enough back that the feet are up before the body meets the fire.
+        const float at = edgeX(s.from, d) - float(d) * kFireLead;
+        if (std::fabs(me.centre.x - at) > 0.15f || std::fabs(me.velocity.x) > 0.3f) return approach(n, at);
+        hands_.joy(float(d), 0);
+        if (me.onGround && hands_.press("jumpButton")) takeOff(n, s);
+        return;
+      }
+      // A long gap wants a full run: back up for it first.
+      if (std::abs(s.to.col - s.from.col) >= kRunUpSpan && n.sight.time > runUpSpent_ &&
+          me.velocity.x * float(d) < kRunUpSpeed && ahead < kTakeOffAt + kRunUpRoom) {
+        runUp_ = RunUp{edgeX(s.from, d) - float(d) * (kTakeOffAt + kRunUpRoom + 0.3f), n.sight.time + kRunUpTime};
+        return approach(n, runUp_->x);
+      }
       hands_.joy(float(d), 0);
-      if (me.onGround && (edgeX(s.from, d) - me.centre.x) * float(d) < kTakeOffAt && hands_.press("jumpButton"))
+      // The press acts a frame on.
+      if (me.onGround && ahead < kTakeOffAt + std::fabs(me.velocity.x) / 60 && hands_.press("jumpButton"))
         takeOff(n, s);
       return;
+    }
     case Move::Drop:
       takeOff(n, s);
       continueInAir(n);
@@ -133,6 +168,11 @@ void PlayerBot::drive(Now& n, const Route& r) {
   }
 }
 
+bool PlayerBot::overFire(const Now& n, const Step& s) const {
+  const Cell first = s.from + Cell{s.dir(), 0};
+  return n.terrain.at(first).fire || n.terrain.at(first.above()).fire;
+}
+
 // Steers a jump or drop to its landing column: the run force works in the air too.
 void PlayerBot::takeOff(Now& n, const Step& s) {
   inFlight_ = s;
@@ -142,8 +182,26 @@ void PlayerBot::takeOff(Now& n, const Step& s) {
 // Thrown up by a knock-back, the legs keep going the way they went.
 void PlayerBot::continueInAir(Now& n) {
   if (inFlight_ && n.sight.time > inFlightUntil_) inFlight_.reset();
-  if (!inFlight_) return;
-  approach(n, Terrain::centreOf(inFlight_->to).x);
+  if (inFlight_) return approach(n, Terrain::centreOf(inFlight_->to).x);
+  steerOffFire(n);
+}
+
+// Thrown up out of fire, it would fall back in: steer for the nearest
+// column beside it that stands clear of fire.
+void PlayerBot::steerOffFire(Now& n) {
+  const Terrain& t = n.terrain;
+  Cell below = n.feet;
+  while (below.row > t.lowestRow() && t.open(below) && !t.at(below).fire) below = below.below();
+  if (!t.at(below).fire && !t.at(below.above()).fire) return;
+  for (int k = 1; k <= kFireSteer; ++k)
+    for (int d : {-1, 1}) {
+      Cell c{below.col + d * k, below.row};
+      Cell feet;
+      if (!t.standable(c) && !t.landing(c.above(3), feet)) continue;
+      if (t.standable(c)) feet = c;
+      if (t.at(feet).fire || t.at(feet.above()).fire) continue;
+      return approach(n, Terrain::centreOf(feet).x);
+    }
 }
 
 void PlayerBot::approach(Now& n, float x) {

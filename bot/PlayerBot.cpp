@@ -61,8 +61,10 @@ std::vector<Input> PlayerBot::decide(const Sight& sight) {
     const PlayerSight& me = sight.player;
     n.feet = n.terrain.feetOf(me);
     const float footGap = me.centre.y - kFootDrop - (Terrain::centreOf(n.feet).y - kGrid / 2);
-    n.settled = std::fabs(me.velocity.y) < 0.6f && (me.onGround || std::fabs(footGap) < 0.15f) &&
-                n.terrain.floor(n.feet.below());
+    // Fire throws the player up at every touch: standing in it counts as standing.
+    n.settled = (std::fabs(me.velocity.y) < 0.6f && (me.onGround || std::fabs(footGap) < 0.15f) &&
+                 n.terrain.floor(n.feet.below())) ||
+                (touchingFire(sight) && n.terrain.standable(n.feet));
     if (n.settled) inFlight_.reset();
     wantFoodInHand_ = wantBlocksInHand_ = false;
     for (const Tactic& t : kTactics)
@@ -84,7 +86,7 @@ bool PlayerBot::judge(const Sight& sight) {
     verdict_ = Verdict::Completed;
   else if (sight.failed || !sight.player.present || !sight.player.live)
     verdict_ = Verdict::Died;
-  else if (sight.time > kGiveUpAfter)
+  else if (sight.time > giveUpAfter_)
     verdict_ = Verdict::GaveUp;
   if (verdict_ == Verdict::Playing) return false;
   hands_.markEnd();
@@ -171,7 +173,11 @@ bool PlayerBot::eatWhenLow(Now& n) {
   if (std::none_of(n.sight.slots.begin(), n.sight.slots.end(), isFood)) return false;
   wantFoodInHand_ = true;
   if (!holdSlot(n, isFood)) return true;
-  if (n.sight.shown("eatButton")) hands_.press("eatButton");
+  // The eat button shows once food is selected; selecting it again shows it.
+  if (n.sight.shown("eatButton"))
+    hands_.press("eatButton");
+  else if (n.sight.selected < 7)
+    hands_.press("invButton" + std::to_string(n.sight.selected + 1));
   return false;  // eating never stops the legs
 }
 
@@ -286,7 +292,13 @@ bool PlayerBot::breakNextLucky(Now& n) {
         return true;
       }
   }
-  // Whatever comes out may land on the spot: stand still so it pushes the shortest way.
+  // Whatever comes out may land beside the spot: stand still in the middle
+  // of the column, clear of the next ones.
+  const float middle = Terrain::centreOf(n.feet).x;
+  if (std::fabs(n.sight.player.centre.x - middle) > kCentredToBreak) {
+    approach(n, middle);
+    return true;
+  }
   if (std::fabs(n.sight.player.velocity.x) > 0.3f) {
     standStill();
     return true;

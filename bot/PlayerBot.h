@@ -7,6 +7,7 @@
 #include "bot/Hands.h"
 #include "bot/Route.h"
 #include "bot/Sight.h"
+#include "bot/Tactics.h"
 #include "bot/Terrain.h"
 #include "bot/Threats.h"
 
@@ -19,6 +20,9 @@ enum class Verdict { Playing, Completed, Died, GaveUp };
 // the rest wait their turn.
 class PlayerBot {
  public:
+  // A level not done after `giveUpAfter` seconds of game time is given up.
+  explicit PlayerBot(double giveUpAfter = tactics::kGiveUpAfter) : giveUpAfter_(giveUpAfter) {}
+
   std::vector<Input> decide(const Sight& sight);
 
   Verdict verdict() const { return verdict_; }
@@ -67,7 +71,9 @@ class PlayerBot {
   bool prepare(Now& n, const Step& s, bool mayWait);
   void drive(Now& n, const Route& r);
   void takeOff(Now& n, const Step& s);
+  bool overFire(const Now& n, const Step& s) const;
   void continueInAir(Now& n);
+  void steerOffFire(Now& n);
   void tapAheadInAir(Now& n);
   void approach(Now& n, float x);
   void standStill() { hands_.release(); }
@@ -90,6 +96,7 @@ class PlayerBot {
   bool gatherBlocks(Now& n, const Route& wanted);
   bool reachTo(Now& n, const Thing& t, bool withEscape);
 
+  double giveUpAfter_;
   Hands hands_;
   Memory memory_;
   Verdict verdict_ = Verdict::Playing;
@@ -98,6 +105,12 @@ class PlayerBot {
   std::optional<Step> inFlight_;  // the jump or drop under way
   double inFlightUntil_ = 0;
   std::optional<Route> lastRoute_;  // the way being followed
+  struct RunUp {
+    float x;  // backing up to here before a jump that wants a run
+    double until;
+  };
+  std::optional<RunUp> runUp_;
+  double runUpSpent_ = -1;  // no new run-up before this: the jump goes
   double braceUntil_ = -1;
   std::optional<Cell> braceTo_;
   bool wantFoodInHand_ = false, wantBlocksInHand_ = false;

@@ -12,11 +12,12 @@ namespace {
 using namespace tactics;
 
 constexpr int kMaxBlocks = 12;
+constexpr int kLongestJump = 4;  // columns: three empty ones between, at a full run
 constexpr double kStepUpCost = 0.45, kDropCost = 0.3, kFallRowCost = 0.06;
 // Holes dug in the ground stay: dig only where nothing else goes.
 constexpr double kDigCost = 1.5;
-constexpr double kJumpCost[] = {0, 0, 0.5, 0.75};     // by columns covered
-constexpr double kVoidJumpRisk[] = {0, 0, 1.0, 3.0};  // a miss there is the end
+constexpr double kJumpCost[] = {0, 0, 0.5, 0.75, 1.0};     // by columns covered
+constexpr double kVoidJumpRisk[] = {0, 0, 1.0, 3.0, 8.0};  // a miss there is the end
 constexpr double kCreatureCost = 0.6;  // it will have moved, or been dealt with
 
 struct Edge {
@@ -97,7 +98,8 @@ bool withinTap(Cell feet, Cell c) {
 
 // Across `span - 1` empty columns, landing level or one lower.
 void jump(const Terrain& t, Cell from, int d, int span, const RouteLimits& lim, std::vector<Edge>& out) {
-  if (!t.open(from.above(2))) return;
+  // Fire throws a jumper off course: no take-off from inside it.
+  if (!t.open(from.above(2)) || hasFire(t, from)) return;
   bool risky = false;
   for (int i = 1; i < span; ++i) {
     // A gap, or fire: its touch throws a walker back, so it is jumped like a gap.
@@ -114,7 +116,7 @@ void jump(const Terrain& t, Cell from, int d, int span, const RouteLimits& lim, 
     Edge e{{Move::Jump, from, to, {}, {}}, kJumpCost[span] + (risky ? kVoidJumpRisk[span] : 0)};
     bool room = true;
     for (int k = 0; k <= 2 + drop && room; ++k)
-      room = clearFor(t, to.above(k), lim, e.step, e.cost) && (t.open(to.above(k)) || withinTap(from, to.above(k)));
+      room = t.open(to.above(k)) || (!drop && withinTap(from, to.above(k)) && clearFor(t, to.above(k), lim, e.step, e.cost));
     if (!room) continue;
     e.cost += floorCost(t, to);
     out.push_back(std::move(e));
@@ -144,8 +146,7 @@ void neighbours(const Terrain& t, Cell from, const RouteLimits& lim, std::vector
     walk(t, from, d, lim, out);
     stepUp(t, from, d, lim, out);
     drop(t, from, d, lim, out);
-    jump(t, from, d, 2, lim, out);
-    jump(t, from, d, 3, lim, out);
+    for (int span = 2; span <= kLongestJump; ++span) jump(t, from, d, span, lim, out);
   }
   dig(t, from, lim, out);
 }

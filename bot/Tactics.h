@@ -32,6 +32,7 @@ inline constexpr float kBlastMargin = 0.5f;      // how far outside a blast the 
 inline constexpr float kLuckyCaution = 3.0f + kBlastMargin;
 inline constexpr double kEscapeBudget = 1.1;     // seconds of route to that spot
 inline constexpr double kBraceTime = 0.45;       // after a lucky block breaks, the outcome shows in 0.3 s
+inline constexpr float kCentredToBreak = 0.3f;   // off the middle of its column, the box reaches the next
 
 // Fighting: a swing hits what it touches; creatures come to the player.
 inline constexpr float kSwingReach = 1.35f;      // where to stand: centre to centre, across

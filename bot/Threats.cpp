@@ -87,6 +87,7 @@ void playerBox(const PlayerSight& p, Vec2& lo, Vec2& hi) {
 }
 
 bool safeSpot(const Terrain& t, Cell feet, const std::vector<Danger>& dangers, float margin) {
+  if (t.at(feet).fire || t.at(feet.above()).fire) return false;  // no waiting in fire
   Vec2 lo, hi;
   playerBoxAt(feet, lo, hi);
   for (const Danger& d : dangers)

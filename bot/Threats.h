@@ -35,7 +35,8 @@ float clearance(Vec2 lo, Vec2 hi, const Danger& d);
 void playerBoxAt(Cell feet, Vec2& lo, Vec2& hi);
 void playerBox(const PlayerSight& p, Vec2& lo, Vec2& hi);
 // Standing in `feet` is safe from every danger: the body is out of reach
-// and the floor outlasts the blasts, or there is floor below that does.
+// and the floor outlasts the blasts, or there is floor below that does;
+// and it is not in fire.
 bool safeSpot(const Terrain& t, Cell feet, const std::vector<Danger>& dangers, float margin);
 
 }  // namespace bot

@@ -1,0 +1,146 @@
+// Every level can be won by a player: the bot plays it headless through a
+// player's inputs only, and its record, replayed on a fresh store, wins it
+// again frame for frame. One test per level, so CTest runs them side by side.
+// LUCKY_BOT_SEEDS="1 7 42" plays each level with every seed listed (default 1).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/Program.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> seeds() {
+  const char* env = std::getenv("LUCKY_BOT_SEEDS");
+  std::istringstream in(env && *env ? env : "1");
+  std::vector<std::string> out;
+  for (std::string s; in >> s;) out.push_back(s);
+  return out;
+}
+
+// The last snapshot's state line and the player's line.
+struct Ending {
+  json state;
+  json player;
+  bool finished() const { return state.is_object() && state.value("levelFinished", false); }
+  std::string where() const {
+    if (!player.is_object()) return "no player";
+    std::ostringstream s;
+    s << "player at (" << player.value("x", 0.0) << ", " << player.value("y", 0.0) << ")";
+    return s.str();
+  }
+};
+
+Ending endingOf(const std::string& dump) {
+  Ending e;
+  std::istringstream in(dump);
+  for (std::string line; std::getline(in, line);) {
+    json j = json::parse(line, nullptr, false);
+    if (j.is_discarded()) continue;
+    if (j.contains("state")) e.state = j["state"];
+    if (j.value("name", "") == "stick") e.player = j;
+  }
+  return e;
+}
+
+// Lines of the record that are not a player's input (there must be none).
+std::vector<std::string> foreignLines(const std::string& record) {
+  static const std::set<std::string> kInputs{"joy", "press", "down", "up", "drag", "tapworld", "tapscreen", "key"};
+  std::vector<std::string> out;
+  std::istringstream in(record);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string time, command;
+    if (!(words >> time) || time[0] == '#') continue;
+    words >> command;
+    if (!kInputs.count(command)) out.push_back(line);
+  }
+  return out;
+}
+
+class BotPlays : public ::testing::TestWithParam<int> {};
+
+TEST_P(BotPlays, TheLevelAndItsRecordReplays) {
+  const std::string level = std::to_string(GetParam());
+  for (const std::string& seed : seeds()) {
+    SCOPED_TRACE("level " + level + ", seed " + seed);
+    testsupport::Program p;
+    const auto played = p.run({"--headless", "--level", level, "--seed", seed, "--store", p.path("bot.sqlite"),
+                               "--autoplay", "--record", p.path("record.txt"), "--dump", p.path("bot.jsonl")});
+    const Ending bot = endingOf(readFile(p.path("bot.jsonl")));
+    EXPECT_TRUE(played.status == 0 && bot.finished())
+        << "level " << level << " (seed " << seed << ") was not completed by the bot: " << played.err;
+    const std::string record = readFile(p.path("record.txt"));
+    EXPECT_EQ(foreignLines(record), std::vector<std::string>{}) << "level " << level << ": not a player's input";
+
+    const auto replayed = p.run({"--headless", "--level", level, "--seed", seed, "--store", p.path("replay.sqlite"),
+                                 "--script", p.path("record.txt"), "--dump", p.path("replay.jsonl")});
+    const Ending replay = endingOf(readFile(p.path("replay.jsonl")));
+    EXPECT_TRUE(replayed.status == 0 && replay.finished())
+        << "level " << level << " (seed " << seed << "): the bot's record did not replay to a completed level; "
+        << replay.where() << " " << replayed.err;
+    EXPECT_EQ(readFile(p.path("bot.jsonl")), readFile(p.path("replay.jsonl")))
+        << "level " << level << " (seed " << seed << "): the replay did not end as the bot's run did";
+  }
+}
+
+// The command line around the bot: what goes with what, and a record that cannot be written.
+TEST(AutoplayCommandLine, RefusesWhatDoesNotGoTogether) {
+  testsupport::Program p;
+  const std::string script = p.write("s.txt", "t=0 joy 1 0\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--headless", "--level", "1", "--record", p.path("r.txt")}, 2, "--record needs --autoplay"},
+      {{"--headless", "--level", "1", "--autoplay", "--script", script}, 2, "cannot be used together"},
+      {{"--headless", "--level", "1", "--autoplay", "--record", p.path("no/such/dir/r.txt")}, 1,
+       "cannot write the record"},
+  };
+  for (const Case& c : cases) {
+    const auto run = p.run(c.args);
+    EXPECT_EQ(run.status, c.status) << c.says;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+}
+
+// The record ends with a line at the frame the bot saw the level done, so
+// that a replay runs exactly as far.
+TEST(AutoplayCommandLine, SaysWhenTheLevelWasDoneAndTheRecordEndsThere) {
+  testsupport::Program p;
+  const auto run = p.run({"--headless", "--level", "1", "--seed", "3", "--store", p.path("s.sqlite"), "--autoplay",
+                          "--record", p.path("r.txt")});
+  EXPECT_EQ(run.status, 0);
+  const std::string said = "autoplay: level 1 completed at ";
+  const size_t at = run.err.find(said);
+  ASSERT_NE(at, std::string::npos) << run.err;
+  const std::string when = run.err.substr(at + said.size(), run.err.find_first_of(" \n", at + said.size()) -
+                                                                 (at + said.size()));
+  const std::string record = readFile(p.path("r.txt"));
+  EXPECT_EQ(record.rfind("# ", 0), 0u) << "a heading first";
+  const std::string lastLine = record.substr(record.rfind('\n', record.size() - 2) + 1);
+  EXPECT_EQ(lastLine.rfind(when + " ", 0), 0u) << lastLine << " vs " << when;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, BotPlays, ::testing::Range(1, 31), [](const auto& info) {
+  return std::string(info.param < 10 ? "Level0" : "Level") + std::to_string(info.param);
+});
+
+}  // namespace

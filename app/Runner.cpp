@@ -664,7 +664,7 @@ class Game {
       return kExitFailed;
     }
     const bot::Verdict v = autoplay_->verdict();
-    return v == bot::Verdict::Died || v == bot::Verdict::GaveUp ? kExitFailed : kExitOk;
+    return v == bot::Verdict::Completed || v == bot::Verdict::Playing ? kExitOk : kExitFailed;
   }
 
   int finishOutputs() {

@@ -50,6 +50,7 @@ std::string Autoplay::report() const {
     case Verdict::GaveUp:
       return "autoplay: gave up on " + where + " at " + at + " after t=" + scriptTime(lastTime_) + " (last: " +
              bot_.lastTactic() + ")";
+    case Verdict::NoLevel: return "autoplay: there is no level to play in this scene";
     case Verdict::Playing: break;
   }
   return "autoplay: still playing " + where + " at " + at + ", t=" + scriptTime(lastTime_);

@@ -155,7 +155,8 @@ Sight look(engine::Engine& engine, double time) {
   if (!engine.hasActiveScene()) return s;
   const engine::Scene& scene = engine.scene();
   const game::display* d = worldManager(scene);
-  if (!d) return s;
+  if (!d || d->isMenuScene()) return s;
+  s.inLevel = true;
   s.level = d->globalLevel;
   s.luckyCount = d->luckyCountLevel;
   s.luckyDestroyed = d->luckyDestroyed;

@@ -13,7 +13,13 @@
 
 namespace bot {
 
-enum class Verdict { Playing, Completed, Died, GaveUp };
+enum class Verdict {
+  Playing,
+  Completed,  // the level-completed panel is up
+  Died,
+  GaveUp,     // not done in the time it had
+  NoLevel,    // the scene holds no level to play
+};
 
 // Plays the current level from what it sees, one frame at a time, through
 // a player's inputs only. Each frame the first tactic that applies acts;
@@ -45,8 +51,10 @@ class PlayerBot {
   static const Tactic kTactics[];
 
   bool judge(const Sight& sight);
+  bool standing(const Now& n) const;
 
-  // Tactics, in the order they get the first say.
+  // Tactics, in the order they get the first say (PlayerBot.cpp, Hazards.cpp,
+  // Pockets.cpp, Lucky.cpp).
   bool keepClearOfBlasts(Now& n);
   bool braceAfterBreaking(Now& n);
   bool eatWhenLow(Now& n);
@@ -60,26 +68,35 @@ class PlayerBot {
   // Reflexes that run beside any tactic.
   void swingAtWhatComes(Now& n);
   void tidyPockets(Now& n);
+  void tapAheadInAir(Now& n);
 
-  // Legs: following a route.
-  // How many blocks a route may place: none, those in the pockets, or as
-  // many as it likes (to learn how many to gather).
+  // Blasts and creatures.
+  bool clearOfBlasts(const Now& n) const;
+  const Thing* creeperAtHand(const Now& n) const;
+  Route furthestFromBlasts(Now& n, double timeLeft);
+  void runFromNearestBlast(Now& n);
+
+  // Legs (Legs.cpp): following a route. How many blocks a route may place:
+  // none, those in the pockets, or as many as it likes (to learn how many to gather).
   enum class Build { None, Owned, Unlimited };
   Route plan(Now& n, const GoalCost& goal, double maxCost = 60, Build build = Build::Owned,
              double fireCost = 0) const;
   void follow(Now& n, const Route& r);
-  bool prepare(Now& n, const Step& s, bool mayWait);
+  bool prepare(Now& n, const Step& s);
   void drive(Now& n, const Route& r);
+  void walkOn(Now& n, const Route& r);
+  void stepUp(Now& n, const Step& s);
+  void jumpAcross(Now& n, const Step& s);
+  void digDown(Now& n, const Step& s);
   void takeOff(Now& n, const Step& s);
   bool overFire(const Now& n, const Step& s) const;
   void continueInAir(Now& n);
   void steerOffFire(Now& n);
-  void tapAheadInAir(Now& n);
   void approach(Now& n, float x);
   void standStill() { hands_.release(); }
   void waitHere(Now& n);
 
-  // Hands on the world.
+  // Hands on the world (Taps.cpp).
   bool breakCell(Now& n, Cell c);
   bool placeIn(Now& n, Cell c);
   bool tapThing(Now& n, const Thing& t);
@@ -91,8 +108,15 @@ class PlayerBot {
   int buildingBlocks(const Sight& s) const;
   bool holdSlot(Now& n, bool (*wanted)(const Slot&));
 
-  // Lucky blocks and what they may let loose.
+  // Lucky blocks, the way out from them, and blocks to gather.
+  struct Spare {
+    Cell cell;
+    double penalty;
+  };
+  void breakFromHere(Now& n, const Thing& lucky);
   std::optional<double> escapeCost(Now& n, Cell spot, Vec2 lucky, Route* out = nullptr);
+  Route routeWithBlocksToSpare(Now& n, const std::vector<const Thing*>& luckies);
+  std::vector<Spare> spareBlocks(const Now& n, const Route& wanted) const;
   bool gatherBlocks(Now& n, const Route& wanted);
   bool reachTo(Now& n, const Thing& t, bool withEscape);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <queue>
 
-#include "bot/Tactics.h"
+#include "bot/Reading.h"
 
 namespace bot {
 
@@ -11,7 +11,6 @@ namespace {
 
 using namespace tactics;
 
-constexpr int kMaxBlocks = 12;
 constexpr int kLongestJump = 4;  // columns: three empty ones between, at a full run
 constexpr double kStepUpCost = 0.45, kDropCost = 0.3, kFallRowCost = 0.06;
 // Holes dug in the ground stay: dig only where nothing else goes.
@@ -37,12 +36,10 @@ bool clearFor(const Terrain& t, Cell c, const RouteLimits& lim, Step& s, double&
   return true;
 }
 
-bool hasFire(const Terrain& t, Cell feet) { return t.at(feet).fire || t.at(feet.above()).fire; }
-
 // Room for the body; in fire, also above it: each touch throws the player up.
 bool bodyRoom(const Terrain& t, Cell feet, const RouteLimits& lim, Step& s, double& cost) {
   if (!clearFor(t, feet, lim, s, cost) || !clearFor(t, feet.above(), lim, s, cost)) return false;
-  return !hasFire(t, feet) || clearFor(t, feet.above(2), lim, s, cost);
+  return !fireIn(t, feet) || clearFor(t, feet.above(2), lim, s, cost);
 }
 
 double floorCost(const Terrain& t, Cell feet) { return t.at(feet.below()).hurts ? kHurtFloorCost : 0; }
@@ -79,7 +76,7 @@ void drop(const Terrain& t, Cell from, int d, const RouteLimits& lim, std::vecto
   if (!t.landing(edge, feet)) return;
   Edge e{{Move::Drop, from, feet, {}, {}}, kDropCost + kFallRowCost * (from.row - feet.row)};
   e.cost += floorCost(t, feet);
-  if (hasFire(t, feet)) e.cost += lim.fireCost > 0 ? lim.fireCost : kFireCost;
+  if (fireIn(t, feet)) e.cost += lim.fireCost > 0 ? lim.fireCost : kFireCost;
   out.push_back(std::move(e));
 }
 
@@ -91,20 +88,17 @@ bool overVoid(const Terrain& t, Cell c) {
 }
 
 // A tap from the player standing in `feet` reaches the cell.
-bool withinTap(Cell feet, Cell c) {
-  const Vec2 me = Terrain::centreOf(feet) + Vec2{0, -kGrid / 2 + kFootDrop};
-  return distance(me, Terrain::centreOf(c)) < kReach;
-}
+bool withinTap(Cell feet, Cell c) { return distance(standingCentre(feet), Terrain::centreOf(c)) < kReach; }
 
 // Across `span - 1` empty columns, landing level or one lower.
 void jump(const Terrain& t, Cell from, int d, int span, const RouteLimits& lim, std::vector<Edge>& out) {
   // Fire throws a jumper off course: no take-off from inside it.
-  if (!t.open(from.above(2)) || hasFire(t, from)) return;
+  if (!t.open(from.above(2)) || fireIn(t, from)) return;
   bool risky = false;
   for (int i = 1; i < span; ++i) {
     // A gap, or fire: its touch throws a walker back, so it is jumped like a gap.
     const Cell mid{from.col + d * i, from.row};
-    const bool fire = hasFire(t, mid);
+    const bool fire = fireIn(t, mid);
     if ((t.floor(mid.below()) && !fire) || !airClear(t, mid)) return;
     risky = risky || overVoid(t, mid);
   }
@@ -203,7 +197,7 @@ Route unwind(Nodes& nodes, int n, double total) {
 }  // namespace
 
 Route planRoute(const Terrain& terrain, Cell start, const GoalCost& goal, RouteLimits limits) {
-  limits.blocks = std::clamp(limits.blocks, 0, kMaxBlocks);
+  limits.blocks = std::clamp(limits.blocks, 0, kMostBlocksPlanned);
   Nodes nodes(terrain, limits.blocks);
   const int first = nodes.index(start, 0);
   if (first < 0) return {};

@@ -72,6 +72,7 @@ struct PlayerSight {
 // Everything the bot knows in one frame, before it acts.
 struct Sight {
   double time = 0;  // unscaled seconds since the first frame
+  bool inLevel = false;  // the level scene, with its world manager
   int level = 0;
   PlayerSight player;
   std::vector<Slot> slots;  // 21: 0..6 the bar, 7..20 the long inventory

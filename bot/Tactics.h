@@ -32,12 +32,31 @@ inline constexpr float kBlastMargin = 0.5f;      // how far outside a blast the 
 inline constexpr float kLuckyCaution = 3.0f + kBlastMargin;
 inline constexpr double kEscapeBudget = 1.1;     // seconds of route to that spot
 inline constexpr double kBraceTime = 0.45;       // after a lucky block breaks, the outcome shows in 0.3 s
+
 inline constexpr float kCentredToBreak = 0.3f;   // off the middle of its column, the box reaches the next
+inline constexpr float kStill = 0.3f;            // speed below which the player counts as standing
+inline constexpr double kEscapeWeight = 0.3;     // of the way out's cost, added to the spot's
+inline constexpr double kNoEscapeCost = 8;       // a spot with no way out, if nothing better
+inline constexpr double kEscapeClearing = 1.5;   // more route allowed if blocks in reach are cleared first
+
+// Running from blasts: how far to look, and when a swing beats running.
+inline constexpr double kFleeSearch = 6;         // seconds of route
+inline constexpr double kFightRatherThanFlee = 0.8;  // of the time left, beyond which a near creeper is hit
+inline constexpr Vec2 kCreeperAtHand{2.2f, 1.5f};  // centre to centre
 
 // Fighting: a swing hits what it touches; creatures come to the player.
 inline constexpr float kSwingReach = 1.35f;      // where to stand: centre to centre, across
 inline constexpr float kSwingHeight = 1.9f;
 inline constexpr Vec2 kSwingGap{0.5f, 0.3f};     // when to swing: this close, box to box
+inline constexpr float kLeanIn = 0.95f;          // closer than this across, wait for the swing to land
+inline constexpr double kZombieSearch = 30;      // seconds of route to a zombie
+
+// Odd jobs: how far out of the way they are worth going (seconds of route).
+inline constexpr double kItemDetour = 3;
+inline constexpr double kBraceSearch = 4;
+inline constexpr double kFireWayOut = 6;
+inline constexpr double kGatherSearch = 30;
+inline constexpr double kStandingOnPenalty = 1;  // gathering a block that is somebody's floor
 
 // Health: eat when this low, if there is food.
 inline constexpr float kEatBelow = 60;
@@ -50,6 +69,7 @@ inline constexpr double kFireCost = 6;           // fire hurts and throws a walk
 inline constexpr double kFireInAHurry = 0.8;     // but it beats being caught in a blast
 inline constexpr double kHurtFloorCost = 4;      // lava and cactus hurt when touched
 inline constexpr int kLongestFall = 16;          // rows; deeper is the void below the level
+inline constexpr int kMostBlocksPlanned = 12;    // a route places no more than this
 
 // A level not done after this much game time is given up.
 inline constexpr double kGiveUpAfter = 240;

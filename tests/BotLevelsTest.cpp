@@ -113,6 +113,7 @@ TEST(AutoplayCommandLine, RefusesWhatDoesNotGoTogether) {
       {{"--headless", "--level", "1", "--autoplay", "--script", script}, 2, "cannot be used together"},
       {{"--headless", "--level", "1", "--autoplay", "--record", p.path("no/such/dir/r.txt")}, 1,
        "cannot write the record"},
+      {{"--headless", "--scene", "Menu", "--autoplay", "--store", p.path("m.sqlite")}, 1, "no level to play"},
   };
   for (const Case& c : cases) {
     const auto run = p.run(c.args);

@@ -1,0 +1,199 @@
+// Lucky blocks: getting within reach of the next one (with a way out in
+// case it lets something loose that goes off), gathering blocks when the
+// way there needs more than the pockets hold, and picking up what drops.
+#include <algorithm>
+#include <cmath>
+
+#include "bot/PlayerBot.h"
+#include "bot/Reading.h"
+
+namespace bot {
+
+using namespace tactics;
+
+bool PlayerBot::breakNextLucky(Now& n) {
+  const auto luckies = thingsOf(n.sight, ThingKind::Lucky);
+  if (luckies.empty()) return false;
+  if (!n.settled) {
+    continueInAir(n);
+    return true;
+  }
+  // The nearest by route, counting the way out as part of the cost.
+  const Thing* best = nullptr;
+  Route bestRoute;
+  for (const Thing* l : luckies) {
+    Route r = plan(n, [&](Cell feet) -> std::optional<double> {
+      if (distance(standingCentre(feet), l->centre) >= kReach) return std::nullopt;
+      return escapeCost(n, feet, l->centre).value_or(kNoEscapeCost);
+    });
+    if (r.found && (!best || r.cost < bestRoute.cost)) best = l, bestRoute = std::move(r);
+  }
+  if (!best) return gatherBlocks(n, routeWithBlocksToSpare(n, luckies));
+  if (!bestRoute.steps.empty()) {
+    follow(n, bestRoute);
+    return true;
+  }
+  breakFromHere(n, *best);
+  return true;
+}
+
+// The route to any of them if blocks were no object: what to gather for.
+Route PlayerBot::routeWithBlocksToSpare(Now& n, const std::vector<const Thing*>& luckies) {
+  return plan(n, [&](Cell feet) -> std::optional<double> {
+    for (const Thing* l : luckies)
+      if (distance(standingCentre(feet), l->centre) < kReach) return 0.0;
+    return std::nullopt;
+  }, 60, Build::Unlimited);
+}
+
+// At the spot: clear the way out first, stand still in the middle of the
+// column (whatever comes out may land beside it, and pushes the shortest way
+// off a still body), then break it and brace.
+void PlayerBot::breakFromHere(Now& n, const Thing& lucky) {
+  Route out;
+  if (escapeCost(n, n.feet, lucky.centre, &out))
+    for (const Step& s : out.steps)
+      for (Cell c : s.breaks) {
+        standStill();
+        breakCell(n, c);
+        return;
+      }
+  const float middle = Terrain::centreOf(n.feet).x;
+  if (std::fabs(n.sight.player.centre.x - middle) > kCentredToBreak) return approach(n, middle);
+  if (std::fabs(n.sight.player.velocity.x) > kStill) return standStill();
+  if (tapFromHere(n, lucky)) {
+    braceUntil_ = n.sight.time + kBraceTime;
+    braceTo_ = out.found ? std::optional<Cell>(out.end) : std::nullopt;
+  }
+}
+
+// How quickly one gets from `spot` to where a blast at the lucky block
+// would miss; the route out is kept when asked for.
+std::optional<double> PlayerBot::escapeCost(Now& n, Cell spot, Vec2 lucky, Route* out) {
+  const std::vector<Danger> blast{{0, ThingKind::Tnt, lucky, lucky, kLuckyCaution - kBlastMargin, 0, 0}};
+  const auto safe = [&](Cell feet) -> std::optional<double> {
+    if (!safeSpot(n.terrain, feet, blast, kBlastMargin)) return std::nullopt;
+    return 0.0;
+  };
+  RouteLimits limits;
+  limits.maxCost = kEscapeBudget;
+  limits.mayBreak = false;
+  Route r = planRoute(n.terrain, spot, safe, limits);
+  if (!r.found) {
+    // Blocks in the way may be cleared first, if they are in reach from the spot.
+    limits.mayBreak = true;
+    limits.maxCost = kEscapeBudget + kEscapeClearing;
+    r = planRoute(n.terrain, spot, safe, limits);
+    for (const Step& s : r.steps)
+      for (Cell c : s.breaks)
+        if (distance(standingCentre(spot), Terrain::centreOf(c)) >= kReach) r.found = false;
+  }
+  if (!r.found) return std::nullopt;
+  const double cost = r.cost;
+  if (out) *out = std::move(r);
+  return kEscapeWeight * cost;
+}
+
+// Blocks of building stuff that may be broken for their drop: not a floor
+// of the route wanted, with floor below for the drop to land on.
+std::vector<PlayerBot::Spare> PlayerBot::spareBlocks(const Now& n, const Route& wanted) const {
+  std::vector<Cell> routeFloors{n.feet.below()};
+  for (const Step& s : wanted.steps) routeFloors.push_back(s.to.below());
+  std::vector<Spare> out;
+  for (const Thing& t : n.sight.things) {
+    const Cell c = Terrain::cellOf(t.centre);
+    const CellState& st = n.terrain.at(c);
+    if (t.loose || !st.building || !st.breakable || st.id != t.id) continue;
+    if (std::find(routeFloors.begin(), routeFloors.end(), c) != routeFloors.end()) continue;
+    bool lands = false;
+    for (int k = 1; k <= kLongestFall && !lands; ++k) lands = n.terrain.floor(c.below(k));
+    if (!lands) continue;
+    const bool somebodysFloor = n.terrain.open(c.above()) && n.terrain.open(c.above(2));
+    out.push_back({c, somebodysFloor ? kStandingOnPenalty : 0.0});
+  }
+  return out;
+}
+
+// The route wants more blocks than the pockets hold: break a spare one in
+// reach (pickUpUseful then collects it).
+bool PlayerBot::gatherBlocks(Now& n, const Route& wanted) {
+  if (!wanted.found) return false;
+  const std::vector<Spare> spares = spareBlocks(n, wanted);
+  const auto bestInReach = [&](Vec2 from) {
+    const Spare* pick = nullptr;
+    for (const Spare& s : spares)
+      if (distance(from, Terrain::centreOf(s.cell)) < kReach && (!pick || s.penalty < pick->penalty)) pick = &s;
+    return pick;
+  };
+  Route r = plan(n, [&](Cell feet) -> std::optional<double> {
+    const Spare* s = bestInReach(standingCentre(feet));
+    if (!s) return std::nullopt;
+    return s->penalty;
+  }, kGatherSearch);
+  if (!r.found) return false;
+  if (!r.steps.empty()) {
+    follow(n, r);
+    return true;
+  }
+  standStill();
+  if (const Spare* s = bestInReach(n.sight.player.centre)) breakCell(n, s->cell);
+  return true;
+}
+
+// Goes to where `t` is in reach and taps it.
+bool PlayerBot::reachTo(Now& n, const Thing& t, bool withEscape) {
+  if (!n.settled) {
+    continueInAir(n);
+    return true;
+  }
+  Route r = plan(n, [&](Cell feet) -> std::optional<double> {
+    if (distance(standingCentre(feet), t.centre) >= kReach) return std::nullopt;
+    if (!withEscape) return 0.0;
+    return escapeCost(n, feet, t.centre).value_or(kNoEscapeCost);
+  });
+  if (!r.found) return false;
+  if (!r.steps.empty()) {
+    follow(n, r);
+    return true;
+  }
+  tapFromHere(n, t);
+  return true;
+}
+
+// At a spot with `t` in reach from the middle of it: taps, or steps in until it is.
+bool PlayerBot::tapFromHere(Now& n, const Thing& t) {
+  if (!inReach(n, t.centre)) {
+    approach(n, Terrain::centreOf(n.feet).x);
+    return false;
+  }
+  standStill();
+  return tapThing(n, t);
+}
+
+// Food and building blocks lying close by: walk into them.
+bool PlayerBot::pickUpUseful(Now& n) {
+  if (!n.settled) return false;
+  std::vector<const Thing*> wanted;
+  for (const Thing& t : n.sight.things)
+    if (t.kind == ThingKind::Item && (t.building || t.food) && t.velocity.length() < 1) wanted.push_back(&t);
+  if (wanted.empty()) return false;
+  const auto cellOfItem = [](const Thing& t) { return Terrain::cellOf(t.centre + Vec2{0, 0.5f}); };
+  Route r = plan(n, [&](Cell feet) -> std::optional<double> {
+    for (const Thing* t : wanted)
+      if (cellOfItem(*t) == feet) return 0.0;
+    return std::nullopt;
+  }, kItemDetour, Build::None);
+  if (!r.found) return false;
+  if (!r.steps.empty()) {
+    follow(n, r);
+    return true;
+  }
+  for (const Thing* t : wanted)
+    if (cellOfItem(*t) == n.feet) {
+      approach(n, t->centre.x);
+      return std::fabs(t->centre.x - n.sight.player.centre.x) > 0.2f;
+    }
+  return false;
+}
+
+}  // namespace bot

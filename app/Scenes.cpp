@@ -4,6 +4,7 @@
 
 #include "app/Art.h"
 #include "app/Content.h"
+#include "app/HudLayout.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Joystick.h"
@@ -24,6 +25,9 @@
 #include "world/Catalogue.h"
 #include "world/LevelLayouts.h"
 #include "world/Loading.h"
+#include "world/LuckyTally.h"
+#include "world/PauseHint.h"
+#include "world/RetryLabel.h"
 #include "world/SavedState.h"
 #include "world/display.h"
 #include "world/menuUI.h"
@@ -45,6 +49,8 @@ namespace {
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kPanel{0.12f, 0.13f, 0.16f, 0.88f};
 constexpr Color kDim{0, 0, 0, 0.55f};
+constexpr Color kTextRim{0.05f, 0.05f, 0.07f, 0.9f};
+constexpr Color kSoftText{0.85f, 0.87f, 0.9f, 1};
 
 // What one craft of each recipe button costs, invBut1 first; the four
 // buttons after them carry no recipe.
@@ -125,8 +131,10 @@ GameObject& slotButton(Scene& s, GameObject* parent, const std::string& name, Ve
   b.add<Button>();
   GameObject& pic = uiObject(s, &b, "picture", {0.5f, 0.5f}, {0, 0}, {54, 54});
   image(pic, pics.blank, kWhite, false);
-  GameObject& count = uiObject(s, &b, "count", {1, 1}, {-6, -4}, {60, 28}, {1, 1});
-  text(count, "", 22, kWhite, engine::TextAlign::Right);
+  // White digits with a dark rim, over a third of the slot's height: the
+  // HUD layout sizes them with the slot.
+  GameObject& count = uiObject(s, &b, "count", {1, 1}, {-5, -2}, {68, 30}, {1, 1});
+  text(count, "", 27, kWhite, engine::TextAlign::Right).outline = kTextRim;
   return b;
 }
 
@@ -294,6 +302,7 @@ void buildSky(Level& L) {
   msr.sprite = pics.moon;
   msr.drawSize = {1.6f, 1.6f};
   msr.order = -95;
+  moon.setActive(false);  // up only at night
   GameObject& sun = s.create("sun");
   sun.setLocalPosition({c.x, c.y + 5, 0});
   auto& ssr = sun.add<engine::SpriteRenderer>();
@@ -387,10 +396,13 @@ void buildHud(Level& L) {
   GameObject& craft = screenPanel(s, &canvas, "CraftingInventory", 340, {0.6f, 0.75f, 0.55f, 0.95f});
   for (int i = 0; i < kScreenSlots; ++i) recipeButton(s, &craft, i + 1);
   d.craftingInventory = &craft;
-  // Health bar top-left; it shrinks towards its left pivot.
-  GameObject& healthGroup = uiObject(s, &canvas, "healthBarGroup", {0, 0}, {30, 30}, {300, 34}, {0, 0});
-  image(healthGroup, pics.healthBarBack);
-  GameObject& health = uiObject(s, &healthGroup, "healthBar", {0, 0.5f}, {4, 0}, {292, 26}, {0, 0.5f});
+  // Health top-left: a heart, then the bar, which shrinks towards its left
+  // pivot. All three share the bar's parent, which a death hides.
+  GameObject& healthGroup = uiObject(s, &canvas, "healthBarGroup", {0, 0}, {16, 16}, {282, 36}, {0, 0});
+  image(uiObject(s, &healthGroup, "heart", {0, 0.5f}, {0, 0}, {36, 36}, {0, 0.5f}), pics.heart, kWhite, false);
+  image(uiObject(s, &healthGroup, "healthBack", {0, 0.5f}, {42, 0}, {240, 28}, {0, 0.5f}), pics.healthBarBack,
+        kWhite, false);
+  GameObject& health = uiObject(s, &healthGroup, "healthBar", {0, 0.5f}, {46, 0}, {232, 20}, {0, 0.5f});
   image(health, pics.healthBar, kWhite, false);
   if (auto* st = L.player->get<stick>()) {
     st->healthBar = &health;
@@ -401,46 +413,91 @@ void buildHud(Level& L) {
     follow->moon = s.findAny("moon");
     follow->oblaciGroup = s.findAny("oblaciGroup");
   }
-  GameObject& caption = uiObject(s, &canvas, "levelText", {0, 0}, {32, 80}, {300, 40}, {0, 0});
-  text(caption, "LEVEL", 30, kWhite, engine::TextAlign::Left);
+  GameObject& caption = uiObject(s, &canvas, "levelText", {0, 0}, {16, 58}, {220, 40}, {0, 0});
+  text(caption, "LEVEL", 30, kWhite, engine::TextAlign::Left).outline = kTextRim;
   d.levelText = &caption;
+  auto& layout = canvas.add<HudLayout>();
+  layout.health = &healthGroup;
+  layout.levelText = &caption;
+  layout.bar = &bar;
+  layout.inventoryButton = &openInventory;
+  layout.longInventory = &longInv;
+  layout.chestInventory = &chestInv;
+  layout.craftingInventory = &craft;
+  layout.joystick = &joy;
+  layout.jump = s.findAny("jumpButton");
+  layout.attack = &attack;
+  layout.eat = &eat;
+  layout.throwButton = s.findAny("throwButton");
+  layout.pause = s.findAny("pauseButton");
 }
 
-void buildPanels(Level& L) {
+// A click calls one operation of the behaviour on the clicked object.
+template <class Op>
+void onClick(GameObject& b, Op op) {
+  b.get<Button>()->onClick.push_back([ref = b.ref(), op] {
+    if (GameObject* o = ref.get()) op(*o);
+  });
+}
+
+// The HUD layout places and sizes the end panels with everything else.
+HudLayout& hudLayout(Level& L) { return *L.canvas->get<HudLayout>(); }
+
+void buildCompletedPanel(Level& L) {
   Scene& s = L.scene;
-  display& d = *L.world;
-  // A click calls one operation of the behaviour on the clicked object.
-  auto onClick = [](GameObject& b, auto op) {
-    b.get<Button>()->onClick.push_back([ref = b.ref(), op] {
-      if (GameObject* o = ref.get()) op(*o);
-    });
-  };
   GameObject& done = uiObject(s, L.canvas, "levelCompletedUI", {0.5f, 0.5f}, {0, 0}, {560, 380});
   image(done, nullptr, kPanel);
-  text(uiObject(s, &done, "completedTitle", {0.5f, 0}, {0, 60}, {520, 60}), "LEVEL COMPLETED", 44);
-  GameObject& next = labelButton(s, &done, "nextButton", {0.5f, 1}, {0, -70}, {240, 80}, "Next");
+  text(uiObject(s, &done, "completedTitle", {0.5f, 0}, {0, 44}, {520, 56}), "LEVEL COMPLETED", 44);
+  GameObject& next = labelButton(s, &done, "nextButton", {0.5f, 1}, {0, -56}, {240, 72}, "Next");
   next.add<menuUI>();
   onClick(next, [](GameObject& o) { o.get<menuUI>()->OnClickNext(); });
-  for (int i = 0; i < 4; ++i)  // four lucky-block pictures between title and time
-    image(uiObject(s, &done, "luckyIcon" + std::to_string(i + 1), {0.5f, 0.5f}, {-120.f + 80 * i, -40}, {56, 56}),
-          art::pictures().blocks[27], kWhite, false);
-  text(uiObject(s, &done, "timeText", {0.5f, 0.5f}, {0, 40}, {520, 44}), "", 30);  // child 6
+  // One lucky-block picture per lucky target the level had, filled in when shown.
+  GameObject& icons = uiObject(s, &done, "luckyIcons", {0.5f, 0}, {0, 148}, {520, 56});
+  auto& tally = done.add<LuckyTally>();
+  tally.icons = &icons;
+  tally.picture = art::pictures().blocks[size_t(kinds::luckyBlock)];
+  tally.label = &text(uiObject(s, &done, "luckyLabel", {0.5f, 0}, {0, 196}, {520, 28}), "", 22, kSoftText).gameObject();
+  tally.levelLine = &text(uiObject(s, &done, "completedLevel", {0.5f, 0}, {0, 92}, {520, 32}), "", 26, kSoftText)
+                         .gameObject();
+  text(uiObject(s, &done, "keptNote", {0.5f, 0}, {0, 272}, {520, 24}), "Your inventory goes with you", 20, kSoftText);
+  text(uiObject(s, &done, "timeText", {0.5f, 0}, {0, 236}, {520, 40}), "", 30);  // child 6
   done.setActive(false);
-  d.levelCompletedUI = &done;
-  GameObject& failed = uiObject(s, L.canvas, "levelFailedUI", {0.5f, 0.5f}, {0, 0}, {560, 320});
+  L.world->levelCompletedUI = &done;
+  hudLayout(L).levelCompleted = &done;
+}
+
+void buildFailedPanel(Level& L) {
+  Scene& s = L.scene;
+  GameObject& failed = uiObject(s, L.canvas, "levelFailedUI", {0.5f, 0.5f}, {0, 0}, {560, 380});
   image(failed, nullptr, kPanel);
-  text(uiObject(s, &failed, "failedTitle", {0.5f, 0}, {0, 70}, {520, 60}), "YOU DIED", 48, {1, 0.45f, 0.4f, 1});
-  GameObject& retry = labelButton(s, &failed, "retryButton", {0.5f, 1}, {0, -80}, {240, 80}, "Retry");
+  text(uiObject(s, &failed, "failedTitle", {0.5f, 0}, {0, 64}, {520, 60}), "YOU DIED", 48, {1, 0.45f, 0.4f, 1});
+  text(uiObject(s, &failed, "lostNote", {0.5f, 0}, {0, 140}, {520, 36}), "Your inventory is lost", 26, kSoftText);
+  // "Retry level N": the level the stored number now names, filled in when shown.
+  GameObject& retry = labelButton(s, &failed, "retryButton", {0.5f, 1}, {-85, -80}, {300, 80}, "Retry");
+  retry.child(0)->get<Text>()->fontSize = 30;
   retry.add<menuUI>();
+  retry.add<RetryLabel>();
   onClick(retry, [](GameObject& o) { o.get<menuUI>()->OnClickRetry(); });
+  GameObject& menu = labelButton(s, &failed, "failedMenuButton", {0.5f, 1}, {165, -80}, {180, 80}, "Menu");
+  menu.add<menuButtonUI>();
+  onClick(menu, [](GameObject& o) { o.get<menuButtonUI>()->onClickBackPause(); });
   failed.setActive(false);
-  d.levelFailedUI = &failed;
+  L.world->levelFailedUI = &failed;
+  hudLayout(L).levelFailed = &failed;
+}
+
+void buildPausePanel(Level& L) {
+  Scene& s = L.scene;
   GameObject& pause = uiObject(s, L.canvas, "PauseUI", {0.5f, 0.5f}, {0, 0}, {0, 0});
   pause.get<RectTransform>()->stretch = true;
   image(pause, nullptr, kDim);
-  text(uiObject(s, &pause, "pausedTitle", {0.5f, 0.5f}, {0, -80}, {600, 80}), "PAUSED - tap to resume", 40);
   pause.add<Button>();  // a tap anywhere on the panel resumes; scripts press it by name
-  GameObject& back = labelButton(s, &pause, "backButton", {0.5f, 0.5f}, {0, 60}, {260, 80}, "Menu");
+  // Words and the back button, placed clear of the bar by the HUD layout.
+  GameObject& box = uiObject(s, &pause, "pauseBox", {0.5f, 0.5f}, {0, 0}, {560, 270});
+  text(uiObject(s, &box, "pausedTitle", {0.5f, 0}, {0, 35}, {540, 70}), "PAUSED", 56).outline = kTextRim;
+  // How to resume, in the words of the device: click or Esc, or a tap.
+  text(uiObject(s, &box, "pauseHint", {0.5f, 0}, {0, 100}, {540, 44}), "", 30).gameObject().add<PauseHint>();
+  GameObject& back = labelButton(s, &box, "backButton", {0.5f, 1}, {0, -40}, {260, 80}, "Menu");
   back.add<menuButtonUI>();
   onClick(back, [](GameObject& o) { o.get<menuButtonUI>()->onClickBackPause(); });
   GameObject* pauseObj = s.findAny("pauseButton");
@@ -452,14 +509,27 @@ void buildPanels(Level& L) {
   }
   if (pauseObj) onClick(*pauseObj, [](GameObject& o) { o.get<pauseButton>()->onClickPause(); });
   pause.setActive(false);
-  d.pauseUI = &pause;
+  L.world->pauseUI = &pause;
+  hudLayout(L).pauseBox = &box;
+}
+
+void buildLoadingCover(Level& L) {
+  Scene& s = L.scene;
   // Drawn over everything for a moment after the load; taps pass through.
   GameObject& cover = uiObject(s, L.canvas, "Loading", {0.5f, 0.5f}, {0, 0}, {0, 0});
   cover.get<RectTransform>()->stretch = true;
-  // A veil, not a wall: the freshly built level already shows through it.
+  // A veil, not a wall: the freshly built level already shows through it,
+  // and it fades within a fraction of a second.
   image(cover, nullptr, {0.08f, 0.09f, 0.11f, 0.45f}, false);
   text(uiObject(s, &cover, "loadingText", {0.5f, 0.5f}, {0, 0}, {600, 80}), "Loading...", 44);
   cover.add<Loading>();
+}
+
+void buildPanels(Level& L) {
+  buildCompletedPanel(L);
+  buildFailedPanel(L);
+  buildPausePanel(L);
+  buildLoadingCover(L);
 }
 
 void buildBelowLevel(Level& L) {

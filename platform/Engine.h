@@ -27,6 +27,9 @@ struct EngineConfig {
   Vec2 gravity{0, -9.81f};
   uint64_t seed = 0;
   Platform platform = Platform::Other;
+  // Frames follow the wall clock (a window): a player is watching. Headless
+  // runs step fixed frames as fast as they can and nobody sees them.
+  bool realtime = false;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -55,6 +58,7 @@ class Engine {
   ScreenKeyboard& keyboard() { return keyboard_; }
   RenderBackend& render() { return *render_; }
   Platform platform() const { return config_.platform; }
+  bool realtime() const { return config_.realtime; }
 
   // Scenes: registered by name and number; a load requested during a
   // frame happens at the end of that frame.

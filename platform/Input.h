@@ -47,6 +47,8 @@ class Input {
   Vec2 axes() const { return overridden_ ? overrideAxes_ : axes_; }
   // The window lost focus, or a phone app is going to the background.
   bool focusLost() const { return focusLost_; }
+  // The player last used a touch screen rather than a mouse.
+  bool touchScreen() const { return touchScreen_; }
 
   // --- feeding (backends and scripts) ---
   void beginFrame();
@@ -77,6 +79,7 @@ class Input {
     pointerPos_ = p;
   }
   void setFocusLost() { focusLost_ = true; }
+  void setTouchScreen(bool touch) { touchScreen_ = touch; }
   Touch* findTouch(int finger);
   void claimForUi(int finger);
   void finishFrame();  // builds the world touch list
@@ -91,6 +94,7 @@ class Input {
   Vec2 overrideAxes_;
   bool overridden_ = false;
   bool focusLost_ = false;
+  bool touchScreen_ = false;
 };
 
 }  // namespace engine

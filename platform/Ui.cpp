@@ -16,10 +16,26 @@ Rect uiRect(const GameObject& obj, Vec2 screen) {
   return uiRectIn(obj, parent, screen);
 }
 
+float uiUnit(Vec2 screen, float canvasScale) {
+  return std::min(screen.x, screen.y) / RectTransform::kReferenceHeight * canvasScale;
+}
+
+float uiUnit(const GameObject& obj, Vec2 screen) {
+  const GameObject* root = &obj;
+  while (root->parent() && isUiObject(*root->parent())) root = root->parent();
+  const RectTransform* rt = root->get<RectTransform>();
+  return uiUnit(screen, rt ? rt->canvasScale : 1);
+}
+
+Vec2 uiCanvasSize(Vec2 screen, float canvasScale) {
+  const float k = uiUnit(screen, canvasScale);
+  return k > 0 ? Vec2{screen.x / k, screen.y / k} : Vec2{};
+}
+
 Rect uiRectIn(const GameObject& obj, Rect parent, Vec2 screen) {
   const RectTransform* rt = obj.get<RectTransform>();
   if (!rt || rt->stretch) return parent;
-  float k = screen.y / RectTransform::kReferenceHeight;
+  float k = uiUnit(obj, screen);
   // The object's own scale shrinks the rect towards its pivot (health bars).
   Vec2 sc = obj.localScale();
   float w = rt->size.x * k * sc.x, h = rt->size.y * k * sc.y;

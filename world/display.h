@@ -90,6 +90,9 @@ class display : public engine::Behaviour<display> {
   engine::GameObject* createBlock(int index, engine::Vec3 pos);
   // Item template N at a position, top level, active.
   engine::GameObject* createItem(int index, engine::Vec3 pos);
+  // The joystick, the action buttons and the pause button go while a
+  // level-end panel is up (they all sit in the joystick's group).
+  void hideTouchControls();
   // Plays clip N on emitter 0 when sound is on.
   void playClip(int clip);
   stick* playerStick() const;

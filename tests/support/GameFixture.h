@@ -26,14 +26,15 @@ namespace testsupport {
 class GameWorld {
  public:
   // Starts the level scene at `level` (or the named scene), after `prepare`
-  // has had its way with the store.
+  // has had its way with the store, on a picture of `screen` pixels.
   explicit GameWorld(int level, std::function<void(engine::Store&)> prepare = {}, uint64_t seed = 1,
-                     const std::string& sceneName = "Staza1") {
+                     const std::string& sceneName = "Staza1", engine::Vec2 screen = {1280, 720}) {
     storePath_ = dir_.file("store.sqlite");
     auto store = engine::Store::open(storePath_);
     store->setInt(game::keys::globalLevel, level);
     if (prepare) prepare(*store);
     engine::EngineConfig cfg;
+    cfg.screen = screen;
     cfg.gravity = game::tuning::kGravity;
     cfg.seed = seed;
     audio_ = new engine::SilentAudio();

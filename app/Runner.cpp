@@ -24,6 +24,7 @@
 #include "platform/Physics.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlRender.h"
+#include "platform/StopSignals.h"
 #include "player/PlayerTuning.h"
 #include "world/SavedState.h"
 
@@ -494,6 +495,7 @@ class Game {
         runWindow();
     } catch (const ScriptFailure& f) {
       std::cerr << scriptError(script_->file, f.line, f.what()) << "\n";
+      engine_->shutdown();
       return kExitBadInput;
     }
     return finish();
@@ -550,7 +552,9 @@ class Game {
     engine_->frame(dt);
   }
 
-  bool stopRequested() const { return engine_->quitRequested() || (player_ && player_->quitRequested()); }
+  bool stopRequested() const {
+    return engine_->quitRequested() || (player_ && player_->quitRequested()) || signals_.received() != 0;
+  }
 
   // Frames of exactly 1/fps, as fast as possible; nothing here reads a clock,
   // so the same seed, store and script give the same run.
@@ -605,17 +609,21 @@ class Game {
   }
 
   int finish() {
+    // However the run ends, a level in play keeps what a pause would keep.
+    engine_->shutdown();
     if (dump_.enabled() && !(script_ && script_->uses(ScriptAction::Dump))) dump_.write(snapshot(*engine_));
     bool pictureSaved = true;
     if (options_.screenshotPath)
       pictureSaved = finalFrameCaptured_ ? engine_->render().saveScreenshot(*options_.screenshotPath)
                                          : renderAndSave(*options_.screenshotPath);
-    return pictureSaved && !dump_.failed() ? kExitOk : kExitFailed;
+    if (!pictureSaved || dump_.failed()) return kExitFailed;
+    return signals_.received() ? kExitSignalled + signals_.received() : kExitOk;
   }
 
   const Options& options_;
   const Script* script_;
   DumpSink& dump_;
+  engine::StopSignals signals_;  // first: the window and audio then leave SIGINT and SIGTERM to us
   engine::SdlRender* sdl_ = nullptr;  // owned by the engine
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<DesktopInput> desktop_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/Animator.h"
 #include "platform/Render.h"
@@ -95,6 +96,11 @@ void Engine::frame(double realDt) {
   scene_->flushRemovals();
   applyPendingLoad();
   ++time_.frameCount;
+}
+
+void Engine::shutdown() {
+  if (std::exchange(shutDown_, true) || !scene_) return;
+  scene_->runApplicationQuit();
 }
 
 void Engine::runFixedSteps() {

@@ -76,6 +76,9 @@ class Engine {
   int targetFrameRate() const { return targetFrameRate_; }
   void quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+  // The process is ending, however it was asked to: every running
+  // behaviour hears it once (onApplicationQuit). Later calls do nothing.
+  void shutdown();
 
   // One whole frame of `realDt` unscaled seconds. Input must already be fed.
   void frame(double realDt);
@@ -128,6 +131,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   int targetFrameRate_ = 60;
   bool quit_ = false;
+  bool shutDown_ = false;
   uint32_t serial_ = 0;
   bool recordClips_ = false;
   std::vector<ClipPtr> startedClips_;

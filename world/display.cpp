@@ -75,6 +75,15 @@ void display::update() {
   handleTouches();
 }
 
+bool display::playing() const {
+  const stick* st = playerStick();
+  return !isMenuScene() && !levelFinished && st && st->live;
+}
+
+void display::onApplicationQuit() {
+  if (playing()) encodeData();
+}
+
 void display::buildLevel() {
   const Layout* layout = layoutFor(globalLevel);
   if (!layout) return;  // a number outside 1..30 builds nothing

@@ -63,6 +63,8 @@ class display : public engine::Behaviour<display> {
   void awake() override;
   void start() override;
   void update() override;
+  // Ending the process mid-level keeps the inventory and health, as a pause does.
+  void onApplicationQuit() override;
 
   // Saved state.
   void encodeData();
@@ -97,6 +99,8 @@ class display : public engine::Behaviour<display> {
   void playClip(int clip);
   stick* playerStick() const;
   bool isMenuScene() const;
+  // A level is being played: not finished, not failed, the player alive.
+  bool playing() const;
   // The world manager of the running scene (on the main camera), or nullptr.
   static display* find();
 

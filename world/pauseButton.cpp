@@ -2,7 +2,6 @@
 
 #include "menu/menuButtonUI.h"
 #include "platform/Engine.h"
-#include "player/stick.h"
 #include "world/display.h"
 
 namespace game {
@@ -28,8 +27,7 @@ bool pauseButton::pointerOverBackButton() const {
 // Only a running level is paused by Esc or by losing focus.
 bool pauseButton::playing() const {
   const display* d = display::find();
-  const stick* st = d ? d->playerStick() : nullptr;
-  return engine().timeScale() != 0 && d && !d->levelFinished && st && st->live;
+  return engine().timeScale() != 0 && d && d->playing();
 }
 
 void pauseButton::onClickPause() {

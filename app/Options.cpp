@@ -115,6 +115,7 @@ std::string setSize(Options& o, std::string_view v) {
   if (!w || !h) return expected("--size", "WxH with each side 64..8192", v);
   o.width = *w;
   o.height = *h;
+  o.sizeGiven = true;
   return "";
 }
 

@@ -22,7 +22,8 @@ Engine::Engine(EngineConfig config, std::unique_ptr<RenderBackend> render, std::
       render_(render ? std::move(render) : std::make_unique<NullRender>(config.screen)),
       audio_(audio ? std::move(audio) : std::make_unique<SilentAudio>()),
       store_(store ? std::move(store) : Store::open(":memory:")),
-      random_(config.seed) {
+      random_(config.seed),
+      bindings_(InputBindings::load(*store_)) {
   gCurrent = this;
 }
 

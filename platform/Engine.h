@@ -9,6 +9,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Input.h"
+#include "platform/InputBindings.h"
 #include "platform/Keyboard.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
@@ -52,6 +53,8 @@ class Engine {
   const Time& time() const { return time_; }
   Random& random() { return random_; }
   Input& input() { return input_; }
+  // Which keys and pad buttons do what; read from the store at start-up.
+  InputBindings& bindings() { return bindings_; }
   UiSystem& ui() { return ui_; }
   AudioBackend& audio() { return *audio_; }
   Store& store() { return *store_; }
@@ -118,6 +121,7 @@ class Engine {
   Time time_;
   Random random_;
   Input input_;
+  InputBindings bindings_;
   UiSystem ui_;
   ScreenKeyboard keyboard_;
   struct SceneEntry {

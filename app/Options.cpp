@@ -128,7 +128,9 @@ std::string setFps(Options& o, std::string_view v) {
 
 const OptionSpec kOptions[] = {
     {"--headless", nullptr,
-     "no window and no sound device; frames of exactly 1/fps seconds, as fast as possible", setHeadless},
+     "no window and no sound device; frames of exactly 1/fps seconds, as fast as possible (play in a window "
+     "needs a display)",
+     setHeadless},
     {"--level", "N", "write globalLevel = N into the store first and start in the level scene", setLevel},
     {"--scene", "Menu|Staza1", "the scene to start in (default Menu, or Staza1 with --level)", setScene},
     {"--frames", "N", "stop after N frames", setFrames},
@@ -138,7 +140,8 @@ const OptionSpec kOptions[] = {
     {"--script", "FILE", "run the commands in FILE (see below)", setScript},
     {"--dump", "FILE|-", "write JSON Lines snapshots to FILE, or to standard output with -", setDump},
     {"--screenshot", "FILE.png", "save the last frame as a PNG picture", setScreenshot},
-    {"--size", "WxH", "picture size in pixels, each side 64..8192 (default 1280x720)", setSize},
+    {"--size", "WxH",
+     "picture size in pixels, each side 64..8192 (default 1280x720; a window opens as it last closed)", setSize},
     {"--fps", "N", "frames per second 1..1000 (default 60; overrides the game's own rate)", setFps},
     {"--help", nullptr, "show this text", setHelp},
 };
@@ -264,7 +267,12 @@ std::string helpText(const std::string& pressableNames) {
       << "on slot and recipe buttons, text, alpha and color on others; then one {\"state\":{...}} line\n"
       << "ending in camera, view [left,bottom,width,height] and sounds (clip numbers started since the\n"
       << "previous snapshot). Without a dump command one snapshot is written at the end.\n\n"
-      << "Exit status: 0 done, 2 bad command line or script, 1 anything else failed.\n";
+      << "Window: F11 or Alt+Enter switches fullscreen. Keys and gamepad buttons can be changed in the\n"
+      << "menu's settings. Without a display a window cannot open: the game says so and stops (exit 1).\n"
+      << "Ending a level in play (closing the window, Ctrl+C, SIGTERM, the end of a run, quit) keeps the\n"
+      << "inventory and health as a pause does.\n\n"
+      << "Exit status: 0 done, 2 bad command line or script, 128+N stopped by signal N, 1 anything else\n"
+      << "failed.\n";
   return out.str();
 }
 

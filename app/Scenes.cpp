@@ -592,8 +592,9 @@ const char* pressableObjectNames() {
   return "in the level: invButton1..invButton21 (slots 0..20; 1..7 form the bar), chestSlot1..chestSlot14 "
          "(children of ChestInventory), invBut1..invBut14 (recipes, children of CraftingInventory), joystick, "
          "jumpButton, attackButton, eatButton, throwButton, pauseButton, inventoryButton (opens and closes "
-         "LongInventory), PauseUI, backButton, nextButton, retryButton; in the menu: newGame. Other named "
-         "objects: stick (warp moves it), LongInventory, ChestInventory, CraftingInventory, DeleteChecker";
+         "LongInventory), PauseUI, backButton, nextButton, retryButton, failedMenuButton (on the failed panel); "
+         "in the menu: newGame. Other named objects: stick (warp moves it), LongInventory, ChestInventory, "
+         "CraftingInventory, DeleteChecker";
 }
 
 }  // namespace game

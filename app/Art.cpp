@@ -1340,4 +1340,83 @@ const Pictures& pictures() {
   return built;
 }
 
+// ---- menu icons ----------------------------------------------------------------------------
+
+namespace {
+
+void speaker(Sprite& s) {
+  rect(s, 1, 6, 4, 5, kWhite);
+  for (int i = 0; i < 5; ++i) rect(s, 5 + i, 5 - i, 1, 7 + 2 * i, kWhite);
+}
+
+void soundOnGlyph(Sprite& s) {
+  speaker(s);
+  for (auto [x, top] : {std::pair{11, 6}, std::pair{13, 4}}) {
+    rect(s, x, top, 1, 16 - 2 * top - 3, kWhite);
+    put(s, x - 1, top - 1, kWhite);
+    put(s, x - 1, 16 - top - 3, kWhite);
+  }
+}
+
+void soundOffGlyph(Sprite& s) {
+  speaker(s);
+  pixelLine(s, 11, 5, 15, 11, kWhite);
+  pixelLine(s, 11, 11, 15, 5, kWhite);
+}
+
+void settingsGlyph(Sprite& s) {
+  for (float a = 0; a < 6.28f; a += 0.785398f) line(s, 8, 8, 8 + 6.3f * std::cos(a), 8 + 6.3f * std::sin(a), 1.2f, kWhite);
+  disc(s, 8, 8, 4.8f, kWhite);
+  disc(s, 8, 8, 2.1f, kClear);
+}
+
+void quitGlyph(Sprite& s) {
+  disc(s, 8, 9, 6.5f, kWhite);
+  disc(s, 8, 9, 4.5f, kClear);
+  rect(s, 5, 0, 6, 7, kClear);
+  rect(s, 7, 1, 2, 8, kWhite);
+}
+
+void closeGlyph(Sprite& s) {
+  line(s, 3.5f, 3.5f, 12.5f, 12.5f, 1.1f, kWhite);
+  line(s, 12.5f, 3.5f, 3.5f, 12.5f, 1.1f, kWhite);
+}
+
+void arrowGlyph(Sprite& s, bool left) {
+  for (int i = 0; i < 7; ++i) {
+    const int x = left ? 4 + i : 11 - i;
+    rect(s, x, 8 - i - 1, 1, 2 * i + 2, kWhite);
+  }
+}
+
+void playGlyph(Sprite& s) {
+  for (int i = 0; i < 10; ++i) rect(s, 4 + i, 3 + i / 2, 1, 10 - (i / 2) * 2, kWhite);
+}
+
+void resumeGlyph(Sprite& s) {
+  rect(s, 2, 3, 2, 10, kWhite);
+  for (int i = 0; i < 9; ++i) rect(s, 6 + i, 3 + i / 2, 1, 10 - (i / 2) * 2, kWhite);
+}
+
+MenuPictures buildMenu() {
+  MenuPictures m;
+  m.soundOn = icon("icon.soundOn", soundOnGlyph);
+  m.soundOff = icon("icon.soundOff", soundOffGlyph);
+  m.settings = icon("icon.settings", settingsGlyph);
+  m.quit = icon("icon.quit", quitGlyph);
+  m.close = icon("icon.close", closeGlyph);
+  m.arrowLeft = icon("icon.arrowLeft", [](Sprite& s) { arrowGlyph(s, true); });
+  m.arrowRight = icon("icon.arrowRight", [](Sprite& s) { arrowGlyph(s, false); });
+  m.play = icon("icon.play", playGlyph);
+  m.resume = icon("icon.resume", resumeGlyph);
+  return m;
+}
+
+}  // namespace
+
+const MenuPictures& menuPictures() {
+  static const MenuPictures built = buildMenu();
+  return built;
+}
+
 }  // namespace art

@@ -43,4 +43,10 @@ struct Pictures {
 // Built on first use; the content never changes afterwards.
 const Pictures& pictures();
 
+// The menu's icons, 16x16, white on transparent like the other icons.
+struct MenuPictures {
+  engine::SpritePtr soundOn, soundOff, settings, quit, close, arrowLeft, arrowRight, play, resume;
+};
+const MenuPictures& menuPictures();
+
 }  // namespace art

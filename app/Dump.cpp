@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,7 @@ namespace {
 
 constexpr double kDecimals = 10000;   // four decimal places
 constexpr double kExactAbove = 1e15;  // doubles there have no fraction left to round
+constexpr const char* kMenuSceneName = "Menu";
 
 // "[a,b,c]" from items that are JSON already.
 std::string jsonList(const std::vector<std::string>& items) {
@@ -210,8 +212,33 @@ void addSounds(JsonFields& f, engine::Engine& engine, const display* d) {
   f.raw("sounds", jsonList(numbers));
 }
 
+std::string jsonStringList(const std::vector<std::string>& items) {
+  std::vector<std::string> quoted;
+  for (const std::string& item : items) quoted.push_back(jsonString(item));
+  return jsonList(quoted);
+}
+
+// What the game asked of the platform's services since the process started.
+void addServiceState(JsonFields& f, engine::Engine& engine) {
+  f.text("platform", engine::platformName(engine.platform()));
+  f.raw("ads", jsonStringList(engine.ads().calls()));
+  f.raw("opened", jsonStringList(engine.links().opened()));
+}
+
+// The menu has no level: its line holds the stored settings it shows.
+std::string menuStateLine(engine::Engine& engine) {
+  const engine::Store& store = engine.store();
+  JsonFields f;
+  f.text("scene", engine.scene().name());
+  f.flag("sound", store.getInt(keys::sound, 1) != 0);
+  addServiceState(f, engine);
+  f.integer("stickColor", store.getInt(keys::stickColor, 1));
+  return JsonFields().raw("state", f.str()).str();
+}
+
 std::string stateLine(engine::Engine& engine) {
   const engine::Scene* scene = engine.hasActiveScene() ? &engine.scene() : nullptr;
+  if (scene && scene->name() == kMenuSceneName) return menuStateLine(engine);
   const display* d = scene ? worldManager(*scene) : nullptr;
   const engine::GameObject* playerObj = scene ? findPlayer(*scene) : nullptr;
   const stick* player = playerObj ? playerObj->get<stick>() : nullptr;
@@ -228,8 +255,10 @@ std::string stateLine(engine::Engine& engine) {
   f.text("inventory", encodeInventory(player ? player->inventory : Inventory{}));
   f.flag("night", sun && !sun->activeSelf());
   f.flag("snow", snow && snow->activeSelf());
+  f.flag("sound", d && d->globalSound);
   addView(f, engine);
   addSounds(f, engine, d);
+  addServiceState(f, engine);
   return JsonFields().raw("state", f.str()).str();
 }
 

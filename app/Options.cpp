@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/Config.h"
 #include "app/Script.h"
 
 namespace game {
@@ -126,6 +127,31 @@ std::string setFps(Options& o, std::string_view v) {
   return "";
 }
 
+std::string setConfig(Options& o, std::string_view v) {
+  o.configPath = std::string(v);
+  return "";
+}
+
+std::string setPlatform(Options& o, std::string_view v) {
+  for (engine::Platform p : {engine::Platform::Android, engine::Platform::IPhone, engine::Platform::Other})
+    if (v == engine::platformName(p)) {
+      o.platform = p;
+      return "";
+    }
+  return expected("--platform", "android, ios or other", v);
+}
+
+std::string setAds(Options& o, std::string_view v) {
+  if (v != "fill" && v != "nofill") return expected("--ads", "fill or nofill", v);
+  o.adFill = v == "fill";
+  return "";
+}
+
+std::string setRealtime(Options& o, std::string_view) {
+  o.realtime = true;
+  return "";
+}
+
 const OptionSpec kOptions[] = {
     {"--headless", nullptr,
      "no window and no sound device; frames of exactly 1/fps seconds, as fast as possible (play in a window "
@@ -143,6 +169,12 @@ const OptionSpec kOptions[] = {
     {"--size", "WxH",
      "picture size in pixels, each side 64..8192 (default 1280x720; a window opens as it last closed)", setSize},
     {"--fps", "N", "frames per second 1..1000 (default 60; overrides the game's own rate)", setFps},
+    {"--config", "FILE", "settings: ad ids, cross-promotion lists, store links, caFile (see below)", setConfig},
+    {"--platform", "android|ios|other", "the platform the game believes it runs on (default other)", setPlatform},
+    {"--ads", "fill|nofill", "android/ios stand-in ad services: loads fill 0.5 s after asking (default) or never",
+     setAds},
+    {"--realtime", nullptr, "pace headless frames to the wall clock, for runs that wait on the network",
+     setRealtime},
     {"--help", nullptr, "show this text", setHelp},
 };
 
@@ -231,7 +263,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args, const Environme
 std::string usageText() {
   return "usage: luckystick [--headless] [--level N] [--scene Menu|Staza1] [--frames N | --seconds S]\n"
          "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
-         "                  [--size WxH] [--fps N] [--help]\n"
+         "                  [--size WxH] [--fps N] [--config FILE] [--platform android|ios|other]\n"
+         "                  [--ads fill|nofill] [--realtime] [--help]\n"
          "Try 'luckystick --help' for more.\n";
 }
 
@@ -240,7 +273,8 @@ std::string helpText(const std::string& pressableNames) {
   out << "Lucky Stick: break lucky blocks, build and survive in a side-view block world.\n\n"
       << "usage: luckystick [--headless] [--level N] [--scene Menu|Staza1] [--frames N | --seconds S]\n"
       << "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
-      << "                  [--size WxH] [--fps N] [--help]\n\n"
+      << "                  [--size WxH] [--fps N] [--config FILE] [--platform android|ios|other]\n"
+      << "                  [--ads fill|nofill] [--realtime] [--help]\n\n"
       << "Options:\n";
   for (const auto& spec : kOptions) {
     std::string head = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
@@ -266,13 +300,20 @@ std::string helpText(const std::string& pressableNames) {
       << "per named UI object: ui, active, rect [x,y,w,h] in picture pixels, and picture, text and alpha\n"
       << "on slot and recipe buttons, text, alpha and color on others; then one {\"state\":{...}} line\n"
       << "ending in camera, view [left,bottom,width,height] and sounds (clip numbers started since the\n"
-      << "previous snapshot). Without a dump command one snapshot is written at the end.\n\n"
+      << "previous snapshot). Without a dump command one snapshot is written at the end.\n"
+      << "The state line also carries sound, platform, ads (every call made to an ad service since the\n"
+      << "start: admob.interstitial.create ID, admob.interstitial.load, admob.interstitial.show,\n"
+      << "admob.banner.create ID top, admob.banner.load, admob.banner.show, admob.banner.hide,\n"
+      << "max.init SDKKEY USERID, max.interstitial.load ID, max.interstitial.show ID) and opened (every\n"
+      << "link handed to the platform; headless runs open none). In the menu scene it holds scene,\n"
+      << "sound, platform, ads, opened and the stored stickColor.\n\n"
+      << settingsHelp() << "\n"
       << "Window: F11 or Alt+Enter switches fullscreen. Keys and gamepad buttons can be changed in the\n"
       << "menu's settings. Without a display a window cannot open: the game says so and stops (exit 1).\n"
       << "Ending a level in play (closing the window, Ctrl+C, SIGTERM, the end of a run, quit) keeps the\n"
       << "inventory and health as a pause does.\n\n"
-      << "Exit status: 0 done, 2 bad command line or script, 128+N stopped by signal N, 1 anything else\n"
-      << "failed.\n";
+      << "Exit status: 0 done, 2 bad command line, script or settings file, 128+N stopped by signal N,\n"
+      << "1 anything else failed.\n";
   return out.str();
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Platform.h"
+
 namespace game {
 
 // What the command line asked for, with every default filled in except the
@@ -26,6 +28,10 @@ struct Options {
   int height = 720;
   bool sizeGiven = false;  // --size was given: a window opens at that size, not the remembered one
   std::optional<int> fps;  // given: overrides the game's own frame rate
+  std::optional<std::string> configPath;
+  engine::Platform platform = engine::Platform::Other;  // what a desktop build is
+  bool adFill = true;     // the recording ad services fill their loads
+  bool realtime = false;  // headless frames paced to the wall clock
   bool help = false;
 
   int framesPerSecond() const { return fps.value_or(kDefaultFps); }

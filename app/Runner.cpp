@@ -11,7 +11,9 @@
 #include <iostream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
+#include "app/Config.h"
 #include "app/Dump.h"
 #include "app/Options.h"
 #include "app/Scenes.h"
@@ -242,8 +244,8 @@ uint64_t clockSeed() {
 // One run of the game, from building the engine to the final dump.
 class Game {
  public:
-  Game(const Options& options, const Script* script, DumpSink& dump)
-      : options_(options), script_(script), dump_(dump) {}
+  Game(const Options& options, const Settings& settings, const Script* script, DumpSink& dump)
+      : options_(options), settings_(settings), script_(script), dump_(dump) {}
 
   int run() {
     if (!buildEngine()) return kExitFailed;
@@ -302,21 +304,26 @@ class Game {
     config.screen = {float(options_.width), float(options_.height)};
     config.gravity = tuning::kGravity;
     config.seed = options_.seed.value_or(clockSeed());
-    config.platform = engine::Platform::Other;
+    config.platform = options_.platform;
+    config.adFill = options_.adFill;
+    config.openLinks = !options_.headless;  // headless runs only keep the links
+    config.windowed = !options_.headless;
+    config.web.caFile = settings_.caFile;
     auto store = engine::Store::open(options_.storePath);
     if (options_.level) store->setInt(keys::globalLevel, *options_.level);
     engine_ = std::make_unique<engine::Engine>(config, std::move(render), makeAudio(), std::move(store));
     engine_->recordClipStarts(dump_.enabled());  // snapshots list the clips started since the last one
-    registerScenes(*engine_, makeContent());
+    registerScenes(*engine_, makeContent(), settings_.ads);
     if (!engine_->hasScene(options_.scene)) {
       std::cerr << "luckystick: the game has no scene '" << options_.scene << "'\n";
       return false;
     }
-    engine_->loadSceneNow(options_.scene);
+    // The window takes its remembered size before the scene lays itself out.
     if (sdl_ && !options_.headless) {
       window_ = std::make_unique<engine::DesktopWindow>(sdl_->window(), engine_->store(), options_.sizeGiven);
       desktop_ = std::make_unique<engine::DesktopInput>(*sdl_, window_.get());
     }
+    engine_->loadSceneNow(options_.scene);
     return true;
   }
 
@@ -331,13 +338,19 @@ class Game {
   }
 
   // Frames of exactly 1/fps, as fast as possible; nothing here reads a clock,
-  // so the same seed, store and script give the same run.
+  // so the same seed, store and script give the same run. With --realtime
+  // each frame waits for its moment on the wall clock, so what arrives from
+  // the network has the time it would have in play.
   void runHeadless() {
     const int fps = options_.framesPerSecond();
     const auto limit = frameLimit(options_);
+    const auto start = std::chrono::steady_clock::now();
     bool lastFrame = false;  // the script is done: one more frame, then stop
     for (uint64_t k = 0;; ++k) {
       if (limit ? int64_t(k) >= *limit : !player_ && int64_t(k) >= kDefaultHeadlessFrames) break;
+      if (options_.realtime)
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(double(k) / fps)));
       engine_->input().beginFrame();
       step(k, double(k) / fps, 1.0 / fps);
       if (stopRequested() || (lastFrame && !limit)) break;
@@ -396,6 +409,7 @@ class Game {
   }
 
   const Options& options_;
+  const Settings& settings_;
   const Script* script_;
   DumpSink& dump_;
   engine::StopSignals signals_;  // first: the window and audio then leave SIGINT and SIGTERM to us
@@ -411,6 +425,15 @@ class Game {
 }  // namespace
 
 int runGame(const Options& options) {
+  Settings settings;
+  if (options.configPath) {
+    SettingsResult loaded = loadSettings(*options.configPath);
+    if (!loaded.settings) {
+      std::cerr << "luckystick: " << loaded.error << "\n";
+      return kExitBadInput;
+    }
+    settings = std::move(*loaded.settings);
+  }
   std::optional<Script> script;
   if (options.scriptPath) {
     ScriptResult loaded = loadScript(*options.scriptPath);
@@ -422,7 +445,7 @@ int runGame(const Options& options) {
   }
   DumpSink dump;
   if (!dump.open(options.dumpTarget)) return kExitFailed;
-  Game game(options, script ? &*script : nullptr, dump);
+  Game game(options, settings, script ? &*script : nullptr, dump);
   return game.run();
 }
 

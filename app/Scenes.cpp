@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "ads/AppLovin.h"
+#include "ads/LoadCustomAd.h"
+#include "ads/admob.h"
+#include "ads/loadPicture.h"
 #include "app/Art.h"
 #include "app/Content.h"
 #include "app/HudLayout.h"
@@ -16,6 +20,10 @@
 #include "inventory/buttonUI.h"
 #include "inventory/craftInventoryUI.h"
 #include "inventory/inventoryUI.h"
+#include "menu/SavedGame.h"
+#include "menu/StartHidden.h"
+#include "menu/StickColors.h"
+#include "menu/leftRightUI.h"
 #include "menu/menuButtonUI.h"
 #include "player/JumpButton.h"
 #include "player/PlayerTuning.h"
@@ -56,12 +64,6 @@ constexpr Color kSoftText{0.85f, 0.87f, 0.9f, 1};
 // buttons after them carry no recipe.
 constexpr std::array<int, 10> kRecipeCosts{6, 8, 4, 1, 1, 3, 3, 2, 6, 2};
 constexpr int kScreenSlots = 14;
-
-// The player colours the menu offers, by stored index 1..4.
-constexpr std::array<Color, 4> kStickColors{{{0.8980392f, 0, 0.2039216f, 1},
-                                             {0.9150943f, 0.9086604f, 0, 1},
-                                             {0, 0.5851579f, 0.8962264f, 1},
-                                             {0, 0.754717f, 0.02088997f, 1}}};
 
 // --- small builders for screen-space objects ---
 GameObject& uiObject(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
@@ -221,8 +223,8 @@ void buildPlayer(Level& L) {
   sr.sprite = pics.stickPoses[0];
   sr.drawSize = {1.2f / k, tuning::kPlayerHeight / k};
   sr.order = 20;
-  int color = e.store().getInt(keys::stickColor, 1);
-  sr.color = kStickColors[size_t(color >= 1 && color <= 4 ? color - 1 : 0)];
+  // The colour chosen in the menu; a stored value it never writes reads as the default.
+  sr.color = stickColor(e.store().getInt(keys::stickColor, 1)).value_or(kStickColors[0]);
   auto& rb = p.add<engine::Rigidbody>();
   rb.mass = tuning::kPlayerMass;
   // Local sizes are divided by the scale so the world sizes read plainly.
@@ -546,10 +548,11 @@ void buildBelowLevel(Level& L) {
   zone.add<deleteArea>();
 }
 
-void buildLevelScene(Scene& s, const Content& content) {
+void buildLevelScene(Scene& s, const Content& content, const AdSettings& settings) {
   Level L{s, content};
   buildPlayer(L);  // first: the player's set-up runs before the world manager's
   buildCamera(L);
+  L.camera->add<admob>().ids = settings.admob;
   buildSky(L);
   buildHud(L);
   buildPanels(L);
@@ -557,35 +560,221 @@ void buildLevelScene(Scene& s, const Content& content) {
   buildBelowLevel(L);
 }
 
-void buildMenuScene(Scene& s, const Content&) {
+// --- the menu scene ---
+
+constexpr Color kSolidPanel{0.15f, 0.16f, 0.19f, 1};  // a modal box hides what is behind it
+
+// A click calls one operation of behaviour B on the clicked object.
+template <class B>
+void clickCalls(GameObject& b, void (B::*op)()) {
+  b.get<Button>()->onClick.push_back([ref = b.ref(), op] {
+    if (GameObject* o = ref.get())
+      if (B* behaviour = o->get<B>()) (behaviour->*op)();
+  });
+}
+
+menuButtonUI& menuButton(GameObject& b, void (menuButtonUI::*op)()) {
+  auto& behaviour = b.add<menuButtonUI>();
+  clickCalls(b, op);
+  return behaviour;
+}
+
+// A full-width caption with a dark copy just below it, so it reads on the sky.
+void shadowedText(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+                  const std::string& words, float fontSize, Color c) {
+  const float drop = fontSize / 18;
+  text(uiObject(s, parent, name + "Shadow", anchor, {offset.x + drop, offset.y + drop}, size), words, fontSize,
+       {0.1f, 0.08f, 0.06f, 0.8f});
+  text(uiObject(s, parent, name, anchor, offset, size), words, fontSize, c);
+}
+
+// The world behind the menu: sky, sun, clouds and a strip of grassy ground.
+void buildMenuBackdrop(Scene& s) {
   const auto& pics = art::pictures();
+  auto picture = [&s](const std::string& name, engine::SpritePtr sprite, Vec2 at, Vec2 size, int order) {
+    GameObject& o = s.create(name);
+    o.setLocalPosition({at.x, at.y, 0});
+    auto& sr = o.add<engine::SpriteRenderer>();
+    sr.sprite = std::move(sprite);
+    sr.drawSize = size;
+    sr.order = order;
+  };
+  picture("bg", pics.background, {0, 2}, {60, 16}, -100);
+  picture("sun", pics.sun, {-7.5f, 6.2f}, {2.2f, 2.2f}, -90);
+  const std::array<Vec2, 3> clouds{{{-3, 6.6f}, {5.5f, 5.8f}, {10.5f, 7}}};
+  for (size_t i = 0; i < clouds.size(); ++i)
+    picture("cloud" + std::to_string(i + 1), pics.cloud, clouds[i], {4.8f, 2.4f}, -80);
+  for (int col = -8; col <= 8; ++col) {
+    picture("ground", pics.blocks[size_t(kinds::dirt)], {cellCoord(col), -2.4f}, {kGrid, kGrid}, 0);
+    picture("ground", pics.blocks[size_t(kinds::grass)], {cellCoord(col), -4.0f}, {kGrid, kGrid}, 0);
+  }
+  for (int col : {-1, 3, 4}) picture("trava", pics.blocks[size_t(kinds::trava)], {cellCoord(col), -0.8f}, {kGrid, kGrid}, 1);
+}
+
+void buildMenuTitle(Scene& s, GameObject& canvas) {
+  const auto& pics = art::pictures();
+  shadowedText(s, &canvas, "title", {0.5f, 0}, {0, 150}, {900, 120}, "LUCKY STICK", 104, {1, 0.84f, 0.22f, 1});
+  for (float x : {-450.f, 450.f})
+    image(uiObject(s, &canvas, "titleBlock", {0.5f, 0}, {x, 150}, {84, 84}), pics.blocks[size_t(kinds::luckyBlock)],
+          kWhite, false);
+}
+
+// Play and continue in the middle; continue names the stored level.
+void buildMenuButtons(Scene& s, GameObject& canvas) {
+  const auto& icons = art::menuPictures();
+  const engine::Store& store = s.engine().store();
+  GameObject& play = labelButton(s, &canvas, "newGame", {0.5f, 0.5f}, {0, -10}, {380, 100}, "NEW GAME");
+  play.findChild("newGameLabel")->get<RectTransform>()->offset = {24, 0};
+  image(uiObject(s, &play, "newGameIcon", {0, 0.5f}, {50, 0}, {52, 52}), icons.play, kWhite, false);
+  menuButton(play, &menuButtonUI::newGame);
+  GameObject& load = button(s, &canvas, "loadGame", {0.5f, 0.5f}, {0, 110}, {380, 100}, nullptr);
+  text(uiObject(s, &load, "loadGameLabel", {0.5f, 0.5f}, {20, -14}, {300, 50}), "CONTINUE", 44);
+  const bool saved = hasSavedGame(store);
+  const std::string where = saved ? "LEVEL " + std::to_string(store.getInt(keys::globalLevel, 1)) : "no saved game";
+  text(uiObject(s, &load, "loadGameLevel", {0.5f, 0.5f}, {20, 24}, {300, 30}), where, 26, {1, 0.9f, 0.5f, 1});
+  image(uiObject(s, &load, "loadGameIcon", {0, 0.5f}, {50, 0}, {52, 52}), icons.resume, kWhite, false);
+  menuButton(load, &menuButtonUI::loadGame);
+  menuButton(button(s, &canvas, "settingsButton", {0, 1}, {70, -70}, {100, 100}, icons.settings),
+             &menuButtonUI::onClickSettings);
+  menuButton(button(s, &canvas, "quitButton", {1, 0}, {-60, 60}, {84, 84}, icons.quit), &menuButtonUI::exitGame);
+}
+
+// The stick figure between two arrows, in the chosen colour: the swatch.
+void buildColorChooser(Scene& s, GameObject& canvas) {
+  const auto& pics = art::pictures();
+  const auto& icons = art::menuPictures();
+  GameObject& box = uiObject(s, &canvas, "colorChooser", {0.5f, 0.5f}, {-400, 60}, {340, 300});
+  image(box, pics.panel, {1, 1, 1, 0.85f}, false);
+  text(uiObject(s, &box, "colorTitle", {0.5f, 0}, {0, 32}, {300, 40}), "YOUR STICK", 30);
+  GameObject& swatch = uiObject(s, &box, "colorSwatch", {0.5f, 0.5f}, {0, 20}, {96, 192});
+  image(swatch, pics.stickPoses[0], kStickColors[0], false);
+  GameObject& left = button(s, &box, "Left", {0, 0.5f}, {56, 20}, {76, 76}, icons.arrowLeft);
+  GameObject& right = button(s, &box, "Right", {1, 0.5f}, {-56, 20}, {76, 76}, icons.arrowRight);
+  for (GameObject* arrow : {&left, &right}) {
+    auto& chooser = arrow->add<leftRightUI>();
+    chooser.color = &swatch;
+    chooser.leftButton = &left;
+  }
+  clickCalls(left, &leftRightUI::onClickLeft);
+  clickCalls(right, &leftRightUI::onClickRight);
+}
+
+// Rows from the top: sound, reset; later settings take the rows below.
+GameObject& buildSettingsPanel(Scene& s, GameObject& canvas) {
+  const auto& pics = art::pictures();
+  const auto& icons = art::menuPictures();
+  GameObject& panel = uiObject(s, &canvas, "settingsPanel", {0.5f, 0.5f}, {0, 30}, {620, 500});
+  image(panel, nullptr, kSolidPanel);
+  image(uiObject(s, &panel, "settingsFrame", {0.5f, 0.5f}, {0, 0}, {620, 500}), pics.panel, kWhite, false);
+  text(uiObject(s, &panel, "settingsTitle", {0.5f, 0}, {0, 50}, {500, 60}), "SETTINGS", 50);
+  menuButton(button(s, &panel, "closeSettings", {1, 0}, {-50, 50}, {70, 70}, icons.close),
+             &menuButtonUI::onClickExitSettings);
+  text(uiObject(s, &panel, "soundCaption", {0, 0}, {60, 140}, {300, 60}, {0, 0.5f}), "Sound", 36, kWhite,
+       engine::TextAlign::Left);
+  image(uiObject(s, &panel, "soundFrame", {1, 0}, {-110, 140}, {100, 100}), pics.slotFrame, kWhite, false);
+  GameObject& sound = uiObject(s, &panel, "sound", {1, 0}, {-110, 140}, {72, 72});
+  image(sound, icons.soundOn);
+  sound.add<Button>();
+  menuButton(sound, &menuButtonUI::onClickSound).soundSprites = {icons.soundOff, icons.soundOn};
+  text(uiObject(s, &panel, "resetCaption", {0, 0}, {60, 250}, {300, 60}, {0, 0.5f}), "Progress", 36, kWhite,
+       engine::TextAlign::Left);
+  menuButton(labelButton(s, &panel, "resetButton", {1, 0}, {-170, 250}, {250, 80}, "RESET"),
+             &menuButtonUI::onClickReset);
+  return panel;
+}
+
+// Over everything, so nothing behind it takes a tap while it asks.
+GameObject& buildNewGameSure(Scene& s, GameObject& canvas) {
+  const auto& pics = art::pictures();
+  GameObject& sure = uiObject(s, &canvas, "newGameSure", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  sure.get<RectTransform>()->stretch = true;
+  image(sure, nullptr, kDim);
+  GameObject& box = uiObject(s, &sure, "newGameSureBox", {0.5f, 0.5f}, {0, 0}, {620, 330});
+  image(box, nullptr, kSolidPanel, false);
+  image(uiObject(s, &box, "newGameSureFrame", {0.5f, 0.5f}, {0, 0}, {620, 330}), pics.panel, kWhite, false);
+  text(uiObject(s, &box, "newGameSureTitle", {0.5f, 0}, {0, 70}, {560, 60}), "Start a new game?", 46);
+  text(uiObject(s, &box, "newGameSureText", {0.5f, 0}, {0, 130}, {560, 40}), "Your saved progress will be lost.", 28,
+       {1, 0.8f, 0.7f, 1});
+  // Direct children of the panel: No hides its parent.
+  menuButton(labelButton(s, &sure, "yesButton", {0.5f, 0.5f}, {-130, 90}, {220, 84}, "YES"), &menuButtonUI::onClickYes);
+  menuButton(labelButton(s, &sure, "noButton", {0.5f, 0.5f}, {130, 90}, {220, 84}, "NO"), &menuButtonUI::onClickNo);
+  return sure;
+}
+
+// One cross-promotion panel: hidden parts revealed with the picture, and
+// the tap target "promo…" active only while the panel shows.
+template <class Panel>
+void buildPromoPanel(Scene& s, GameObject& canvas, const std::string& target, Vec2 offset, Vec2 size,
+                     const PerPlatform& lists, const char* caption) {
+  const auto& pics = art::pictures();
+  GameObject& root = uiObject(s, &canvas, target + "Panel", {1, 0.5f}, offset, size);
+  auto& panel = root.add<Panel>();
+  GameObject& bg = uiObject(s, &root, target + "Bg", {0.5f, 0.5f}, {0, 0}, size);
+  image(bg, pics.panel, kWhite, false);
+  GameObject& frame = uiObject(s, &root, target + "Frame", {0.5f, 0.5f}, {0, 4}, {size.x - 32, size.y - 72});
+  image(frame, nullptr, {1, 0.84f, 0.22f, 1}, false);
+  GameObject& picture = uiObject(s, &root, target, {0.5f, 0.5f}, {0, 4}, {size.x - 40, size.y - 80});
+  image(picture, nullptr, kWhite).enabled = false;
+  picture.add<Button>();
+  GameObject& title = uiObject(s, &root, target + "Text", {0.5f, 0}, {0, 22}, {size.x, 30});
+  text(title, caption, 24).enabled = false;
+  GameObject& tapHint = uiObject(s, &root, target + "Text2", {0.5f, 1}, {0, -20}, {size.x, 26});
+  text(tapHint, "tap to play", 20, {1, 0.9f, 0.5f, 1}).enabled = false;
+  GameObject& label = uiObject(s, &root, target + "AdLabel", {0, 0}, {32, 20}, {40, 22});
+  image(label, nullptr, {0.95f, 0.75f, 0.1f, 1}, false);
+  text(uiObject(s, &label, target + "AdLabelText", {0.5f, 0.5f}, {0, 0}, {40, 22}), "AD", 16, {0, 0, 0, 1});
+  for (GameObject* hidden : {&bg, &picture, &frame, &label}) hidden->setActive(false);
+  panel.imageToDisplay = &picture;
+  panel.text = &title;
+  panel.text2 = &tapHint;
+  panel.adLabel = &label;
+  panel.okvir = &frame;
+  panel.bg = &bg;
+  panel.url2 = lists.android;
+  panel.iosUrl = lists.ios;
+  picture.get<Button>()->onClick.push_back([ref = root.ref()] {
+    if (GameObject* o = ref.get())
+      if (Panel* p = o->get<Panel>()) p->onPictureUrlClick();
+  });
+}
+
+void buildMenuScene(Scene& s, const AdSettings& settings) {
   GameObject& cam = s.create("Main Camera");
   cam.setTag("MainCamera");
   cam.setLocalPosition({0, 2, -10});
   cam.add<engine::Camera>();
   cam.add<engine::AudioSource>();
   s.setMainCamera(cam);
-  cam.add<display>();
-  GameObject& bg = s.create("bg");
-  auto& sky = bg.add<engine::SpriteRenderer>();
-  sky.sprite = pics.background;
-  sky.drawSize = {60, 16};
-  sky.order = -100;
+  cam.add<display>().ownStoreLink = settings.promo.ownStoreLink;
+  cam.add<admob>().ids = settings.admob;
+  cam.add<AppLovin>().ids = settings.max;
+  buildMenuBackdrop(s);
   GameObject& canvas = uiObject(s, nullptr, "Canvas", {0.5f, 0.5f}, {0, 0}, {0, 0});
   canvas.get<RectTransform>()->stretch = true;
-  text(uiObject(s, &canvas, "title", {0.5f, 0}, {0, 150}, {900, 110}), "LUCKY STICK", 96);
-  GameObject& play = labelButton(s, &canvas, "newGame", {0.5f, 0.5f}, {0, 40}, {320, 90}, "Play");
-  play.add<menuButtonUI>();
-  play.get<Button>()->onClick.push_back([ref = play.ref()] {
-    if (GameObject* o = ref.get()) o->get<menuButtonUI>()->newGame();
-  });
+  buildMenuTitle(s, canvas);
+  buildMenuButtons(s, canvas);
+  buildColorChooser(s, canvas);
+  buildPromoPanel<LoadCustomAd>(s, canvas, "promoWeighted", {-190, -30}, {300, 230}, settings.promo.weightedList,
+                                "MORE GAMES");
+  buildPromoPanel<loadPicture>(s, canvas, "promoSimple", {-190, 190}, {300, 170}, settings.promo.simpleList,
+                               "TRY THIS");
+  GameObject& settingsPanel = buildSettingsPanel(s, canvas);
+  GameObject& sure = buildNewGameSure(s, canvas);
+  s.create("menuPanels").add<StartHidden>().panels = {&settingsPanel, &sure};
+  GameObject* left = s.findAny("Left");
+  for (GameObject* o : s.objects())
+    if (auto* b = o->get<menuButtonUI>()) {
+      b->newGameSure = &sure;
+      b->settingsUI = &settingsPanel;
+      b->leftColorButton = left;
+    }
 }
 
 }  // namespace
 
-void registerScenes(engine::Engine& engine, std::shared_ptr<const Content> content) {
-  engine.registerScene("Menu", 0, [content](Scene& s) { buildMenuScene(s, *content); });
-  engine.registerScene("Staza1", 1, [content](Scene& s) { buildLevelScene(s, *content); });
+void registerScenes(engine::Engine& engine, std::shared_ptr<const Content> content, AdSettings settings) {
+  engine.registerScene("Menu", 0, [settings](Scene& s) { buildMenuScene(s, settings); });
+  engine.registerScene("Staza1", 1, [content, settings](Scene& s) { buildLevelScene(s, *content, settings); });
 }
 
 const char* pressableObjectNames() {
@@ -593,8 +782,10 @@ const char* pressableObjectNames() {
          "(children of ChestInventory), invBut1..invBut14 (recipes, children of CraftingInventory), joystick, "
          "jumpButton, attackButton, eatButton, throwButton, pauseButton, inventoryButton (opens and closes "
          "LongInventory), PauseUI, backButton, nextButton, retryButton, failedMenuButton (on the failed panel); "
-         "in the menu: newGame. Other named objects: stick (warp moves it), LongInventory, ChestInventory, "
-         "CraftingInventory, DeleteChecker";
+         "in the menu: newGame, loadGame, quitButton, settingsButton, closeSettings, sound, resetButton, Left, "
+         "Right, yesButton, noButton, and promoWeighted and promoSimple while their panel shows. Other named "
+         "objects: stick (warp moves it), LongInventory, ChestInventory, CraftingInventory, DeleteChecker; in the "
+         "menu settingsPanel, newGameSure, colorSwatch";
 }
 
 }  // namespace game

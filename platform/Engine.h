@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/InputBindings.h"
@@ -18,6 +19,7 @@
 #include "platform/Store.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
+#include "platform/Web.h"
 
 namespace engine {
 
@@ -28,9 +30,12 @@ struct EngineConfig {
   Vec2 gravity{0, -9.81f};
   uint64_t seed = 0;
   Platform platform = Platform::Other;
-  // Frames follow the wall clock (a window): a player is watching. Headless
-  // runs step fixed frames as fast as they can and nobody sees them.
-  bool realtime = false;
+  bool adFill = true;      // the desktop stand-ins for the ad services fill every load
+  bool openLinks = false;  // hand links to the system; otherwise only keep them
+  WebLimits web;
+  // A window shows the frames: a player is watching. Headless runs are
+  // seen by nobody (at most by a screenshot of a chosen frame).
+  bool windowed = false;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -61,7 +66,13 @@ class Engine {
   ScreenKeyboard& keyboard() { return keyboard_; }
   RenderBackend& render() { return *render_; }
   Platform platform() const { return config_.platform; }
-  bool realtime() const { return config_.realtime; }
+  bool windowed() const { return config_.windowed; }
+  AdServices& ads() { return *ads_; }
+  LinkOpener& links() { return links_; }
+  // Started on first use, so a run that fetches nothing starts no thread.
+  WebClient& web();
+  // Phone builds plug their ad libraries in here (desktop builds keep the stand-ins).
+  void setAdServices(std::unique_ptr<AdMobService> admob, std::unique_ptr<MaxService> max);
 
   // Scenes: registered by name and number; a load requested during a
   // frame happens at the end of that frame.
@@ -124,6 +135,9 @@ class Engine {
   InputBindings bindings_;
   UiSystem ui_;
   ScreenKeyboard keyboard_;
+  std::unique_ptr<AdServices> ads_;
+  LinkOpener links_;
+  std::unique_ptr<WebClient> web_;
   struct SceneEntry {
     std::string name;
     int index;

@@ -182,6 +182,12 @@ struct Shape {
   int w, h;
 };
 
+testsupport::WorldSetup sized(const Shape& s) {
+  testsupport::WorldSetup setup;
+  setup.screen = {float(s.w), float(s.h)};
+  return setup;
+}
+
 std::string label(const Shape& s, int level, Moment m) {
   return std::to_string(s.w) + "x" + std::to_string(s.h) + " level " + std::to_string(level) + " " + nameOf(m);
 }
@@ -202,7 +208,7 @@ TEST_P(EveryShape, NoTwoPiecesOverlapAndEveryTextFitsOnLevelsOneSevenAndTwentyAt
   const Shape s = GetParam();
   for (int level : kLevels)
     for (Moment m : kMoments) {
-      GameWorld g(level, {}, 1, "Staza1", {float(s.w), float(s.h)});
+      GameWorld g(level, {}, 1, "Staza1", sized(s));
       bringAbout(g, m);
       expectClean(g, s, label(s, level, m));
     }
@@ -217,8 +223,7 @@ TEST(ScreenLayout, EverySizeSettingFitsTooWithTheScreensOpen) {
   for (const Shape& s : kShapes)
     for (int setting = 0; setting < game::kUiScaleCount; ++setting)
       for (Moment m : {Moment::InventoryAndChest, Moment::Failed}) {
-        GameWorld g(1, [setting](engine::Store& st) { game::storeUiScale(st, setting); }, 1, "Staza1",
-                    {float(s.w), float(s.h)});
+        GameWorld g(1, [setting](engine::Store& st) { game::storeUiScale(st, setting); }, 1, "Staza1", sized(s));
         bringAbout(g, m);
         expectClean(g, s, label(s, 1, m) + " size setting " + std::to_string(setting));
       }
@@ -248,9 +253,9 @@ TEST(ScreenLayout, ThePlanFitsEveryShapeFromFourByThreeToTwentyOneByNine) {
 // The UI grows with the shorter side of the window, so a portrait phone
 // and a landscape monitor of the same width class show the same sizes.
 TEST(ScreenLayout, TheHudScalesWithTheShorterSide) {
-  GameWorld landscape(1, {}, 1, "Staza1", {1280, 720});
-  GameWorld portrait(1, {}, 1, "Staza1", {720, 1280});
-  GameWorld big(1, {}, 1, "Staza1", {2560, 1440});
+  GameWorld landscape(1, {}, 1, "Staza1", sized({1280, 720}));
+  GameWorld portrait(1, {}, 1, "Staza1", sized({720, 1280}));
+  GameWorld big(1, {}, 1, "Staza1", sized({2560, 1440}));
   auto jumpSide = [](GameWorld& g) { return engine::uiRect(*g.scene().find("jumpButton"), g.engine().screenSize()).w; };
   EXPECT_FLOAT_EQ(jumpSide(landscape), jumpSide(portrait));
   EXPECT_FLOAT_EQ(jumpSide(big), 2 * jumpSide(landscape));

@@ -1,4 +1,4 @@
-// The world manager's hooks into the item action buttons and ads.
+// The world manager's hooks into the item action buttons.
 #include "inventory/Food.h"
 #include "platform/GameObject.h"
 #include "player/stick.h"
@@ -20,9 +20,5 @@ void display::setActiveUIButtons() {
   if (eat) eat->setActive(false);
   if (other) other->setActive(true);
 }
-
-// Advertising is not built yet; on desktop and headless no ad service is
-// ever called anyway.
-void display::showAd() {}
 
 }  // namespace game

@@ -17,11 +17,11 @@ constexpr double kFadeSeconds = 0.3;
 void Loading::awake() {
   gameObject().scene()->destroy(gameObject(), kCoverSeconds);
   shownAt_ = engine().time().unscaledTime;
-  if (!engine().realtime()) fade(0);
+  if (!engine().windowed()) fade(0);
 }
 
 void Loading::update() {
-  if (!engine().realtime()) return;
+  if (!engine().windowed()) return;
   const double age = engine().time().unscaledTime - shownAt_;
   fade(float(std::clamp(1 - age / kFadeSeconds, 0.0, 1.0)));
 }

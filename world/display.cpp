@@ -9,7 +9,6 @@
 #include "world/LevelLayouts.h"
 #include "world/LuckyBlock.h"
 #include "world/SavedState.h"
-#include "world/StoreLinks.h"
 
 namespace game {
 
@@ -42,7 +41,7 @@ void display::awake() {
   engine::Engine& e = engine();
   e.setTargetFrameRate(60);
   if (isMenuScene()) {
-    globalGame = storePageLink(e.platform());
+    globalGame = ownStoreLink.on(e.platform());
     return;
   }
   engine::Store& store = e.store();

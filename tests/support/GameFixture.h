@@ -23,24 +23,37 @@
 
 namespace testsupport {
 
+// What the platform looks like to the game: the phone it believes it is
+// on, whether the stand-in ad services fill, the settings, the web limits.
+struct WorldSetup {
+  engine::Platform platform = engine::Platform::Other;
+  bool adFill = true;
+  game::AdSettings ads;
+  engine::WebLimits web;
+  engine::Vec2 screen{1280, 720};  // the picture's size in pixels
+};
+
 class GameWorld {
  public:
   // Starts the level scene at `level` (or the named scene), after `prepare`
-  // has had its way with the store, on a picture of `screen` pixels.
+  // has had its way with the store.
   explicit GameWorld(int level, std::function<void(engine::Store&)> prepare = {}, uint64_t seed = 1,
-                     const std::string& sceneName = "Staza1", engine::Vec2 screen = {1280, 720}) {
+                     const std::string& sceneName = "Staza1", const WorldSetup& setup = {}) {
     storePath_ = dir_.file("store.sqlite");
     auto store = engine::Store::open(storePath_);
     store->setInt(game::keys::globalLevel, level);
     if (prepare) prepare(*store);
     engine::EngineConfig cfg;
-    cfg.screen = screen;
+    cfg.screen = setup.screen;
     cfg.gravity = game::tuning::kGravity;
     cfg.seed = seed;
+    cfg.platform = setup.platform;
+    cfg.adFill = setup.adFill;
+    cfg.web = setup.web;
     audio_ = new engine::SilentAudio();
     engine_ = std::make_unique<engine::Engine>(cfg, nullptr, std::unique_ptr<engine::AudioBackend>(audio_),
                                                std::move(store));
-    game::registerScenes(*engine_, game::makeContent());
+    game::registerScenes(*engine_, game::makeContent(), setup.ads);
     engine_->loadSceneNow(sceneName);
   }
 

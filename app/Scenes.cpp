@@ -8,7 +8,9 @@
 #include "ads/loadPicture.h"
 #include "app/Art.h"
 #include "app/Content.h"
-#include "app/HudLayout.h"
+#include "app/SettingsScreens.h"
+#include "world/HudLayout.h"
+#include "app/UiBuild.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Joystick.h"
@@ -20,6 +22,7 @@
 #include "inventory/buttonUI.h"
 #include "inventory/craftInventoryUI.h"
 #include "inventory/inventoryUI.h"
+#include "menu/MenuLayout.h"
 #include "menu/SavedGame.h"
 #include "menu/StartHidden.h"
 #include "menu/StickColors.h"
@@ -54,67 +57,23 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
+using ui::button;
+using ui::image;
+using ui::kDim;
+using ui::kSoftText;
+using ui::kSolidPanel;
+using ui::kTextRim;
+using ui::kWhite;
+using ui::labelButton;
+using ui::text;
+using ui::uiObject;
+
 constexpr Color kPanel{0.12f, 0.13f, 0.16f, 0.88f};
-constexpr Color kDim{0, 0, 0, 0.55f};
-constexpr Color kTextRim{0.05f, 0.05f, 0.07f, 0.9f};
-constexpr Color kSoftText{0.85f, 0.87f, 0.9f, 1};
 
 // What one craft of each recipe button costs, invBut1 first; the four
 // buttons after them carry no recipe.
 constexpr std::array<int, 10> kRecipeCosts{6, 8, 4, 1, 1, 3, 3, 2, 6, 2};
 constexpr int kScreenSlots = 14;
-
-// --- small builders for screen-space objects ---
-GameObject& uiObject(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                     Vec2 pivot = {0.5f, 0.5f}) {
-  GameObject& o = s.create(name, parent);
-  auto& rt = o.add<RectTransform>();
-  rt.anchor = anchor;
-  rt.offset = offset;
-  rt.size = size;
-  rt.pivot = pivot;
-  return o;
-}
-
-Image& image(GameObject& o, engine::SpritePtr sprite, Color c = kWhite, bool raycast = true) {
-  auto& img = o.add<Image>();
-  img.sprite = std::move(sprite);
-  img.color = c;
-  img.raycastTarget = raycast;
-  return img;
-}
-
-Text& text(GameObject& o, const std::string& t, float size, Color c = kWhite,
-           engine::TextAlign align = engine::TextAlign::Center) {
-  auto& tx = o.add<Text>();
-  tx.text = t;
-  tx.fontSize = size;
-  tx.color = c;
-  tx.align = align;
-  return tx;
-}
-
-GameObject& button(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                   engine::SpritePtr icon) {
-  const auto& pics = art::pictures();
-  GameObject& b = uiObject(s, parent, name, anchor, offset, size);
-  image(b, pics.button);
-  b.add<Button>();
-  if (icon) {
-    GameObject& ic = uiObject(s, &b, name + "Icon", {0.5f, 0.5f}, {0, 0}, {size.y * 0.6f, size.y * 0.6f});
-    image(ic, icon, kWhite, false);
-  }
-  return b;
-}
-
-GameObject& labelButton(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                        const std::string& label) {
-  GameObject& b = button(s, parent, name, anchor, offset, size, nullptr);
-  GameObject& t = uiObject(s, &b, name + "Label", {0.5f, 0.5f}, {0, 0}, size);
-  text(t, label, size.y * 0.45f);
-  return b;
-}
 
 // A pointer event list of `b` calls one operation of its behaviour T.
 template <class T>
@@ -562,7 +521,6 @@ void buildLevelScene(Scene& s, const Content& content, const AdSettings& setting
 
 // --- the menu scene ---
 
-constexpr Color kSolidPanel{0.15f, 0.16f, 0.19f, 1};  // a modal box hides what is behind it
 
 // A click calls one operation of behaviour B on the clicked object.
 template <class B>
@@ -604,7 +562,7 @@ void buildMenuBackdrop(Scene& s) {
   const std::array<Vec2, 3> clouds{{{-3, 6.6f}, {5.5f, 5.8f}, {10.5f, 7}}};
   for (size_t i = 0; i < clouds.size(); ++i)
     picture("cloud" + std::to_string(i + 1), pics.cloud, clouds[i], {4.8f, 2.4f}, -80);
-  for (int col = -8; col <= 8; ++col) {
+  for (int col = -13; col <= 13; ++col) {  // wide enough for a 21:9 picture
     picture("ground", pics.blocks[size_t(kinds::dirt)], {cellCoord(col), -2.4f}, {kGrid, kGrid}, 0);
     picture("ground", pics.blocks[size_t(kinds::grass)], {cellCoord(col), -4.0f}, {kGrid, kGrid}, 0);
   }
@@ -663,23 +621,27 @@ void buildColorChooser(Scene& s, GameObject& canvas) {
 GameObject& buildSettingsPanel(Scene& s, GameObject& canvas) {
   const auto& pics = art::pictures();
   const auto& icons = art::menuPictures();
-  GameObject& panel = uiObject(s, &canvas, "settingsPanel", {0.5f, 0.5f}, {0, 30}, {620, 500});
+  GameObject& panel = uiObject(s, &canvas, "settingsPanel", {0.5f, 0.5f}, {0, 30}, {620, 640});
   image(panel, nullptr, kSolidPanel);
-  image(uiObject(s, &panel, "settingsFrame", {0.5f, 0.5f}, {0, 0}, {620, 500}), pics.panel, kWhite, false);
-  text(uiObject(s, &panel, "settingsTitle", {0.5f, 0}, {0, 50}, {500, 60}), "SETTINGS", 50);
+  image(uiObject(s, &panel, "settingsFrame", {0.5f, 0.5f}, {0, 0}, {620, 640}), pics.panel, kWhite, false)
+      .gameObject()
+      .get<RectTransform>()
+      ->stretch = true;
+  text(uiObject(s, &panel, "settingsTitle", {0.5f, 0}, {0, 50}, {400, 60}), "SETTINGS", 50);  // clear of the close button
   menuButton(button(s, &panel, "closeSettings", {1, 0}, {-50, 50}, {70, 70}, icons.close),
              &menuButtonUI::onClickExitSettings);
-  text(uiObject(s, &panel, "soundCaption", {0, 0}, {60, 140}, {300, 60}, {0, 0.5f}), "Sound", 36, kWhite,
+  text(uiObject(s, &panel, "soundCaption", {0, 0}, {60, 140}, {250, 60}, {0, 0.5f}), "Sound", 36, kWhite,
        engine::TextAlign::Left);
   image(uiObject(s, &panel, "soundFrame", {1, 0}, {-110, 140}, {100, 100}), pics.slotFrame, kWhite, false);
   GameObject& sound = uiObject(s, &panel, "sound", {1, 0}, {-110, 140}, {72, 72});
   image(sound, icons.soundOn);
   sound.add<Button>();
   menuButton(sound, &menuButtonUI::onClickSound).soundSprites = {icons.soundOff, icons.soundOn};
-  text(uiObject(s, &panel, "resetCaption", {0, 0}, {60, 250}, {300, 60}, {0, 0.5f}), "Progress", 36, kWhite,
+  text(uiObject(s, &panel, "resetCaption", {0, 0}, {60, 240}, {250, 60}, {0, 0.5f}), "Progress", 36, kWhite,
        engine::TextAlign::Left);
-  menuButton(labelButton(s, &panel, "resetButton", {1, 0}, {-170, 250}, {250, 80}, "RESET"),
+  menuButton(labelButton(s, &panel, "resetButton", {1, 0}, {-170, 240}, {250, 80}, "RESET"),
              &menuButtonUI::onClickReset);
+  buildMoreSettings(s, canvas, panel, 340, 100);
   return panel;
 }
 
@@ -716,13 +678,13 @@ void buildPromoPanel(Scene& s, GameObject& canvas, const std::string& target, Ve
   GameObject& picture = uiObject(s, &root, target, {0.5f, 0.5f}, {0, 4}, {size.x - 40, size.y - 80});
   image(picture, nullptr, kWhite).enabled = false;
   picture.add<Button>();
-  GameObject& title = uiObject(s, &root, target + "Text", {0.5f, 0}, {0, 22}, {size.x, 30});
+  GameObject& title = uiObject(s, &root, target + "Text", {0.5f, 0}, {0, 22}, {size.x - 128, 30});  // clear of "AD"
   text(title, caption, 24).enabled = false;
-  GameObject& tapHint = uiObject(s, &root, target + "Text2", {0.5f, 1}, {0, -20}, {size.x, 26});
+  GameObject& tapHint = uiObject(s, &root, target + "Text2", {0.5f, 1}, {0, -18}, {size.x, 26});  // below the frame
   text(tapHint, "tap to play", 20, {1, 0.9f, 0.5f, 1}).enabled = false;
   GameObject& label = uiObject(s, &root, target + "AdLabel", {0, 0}, {32, 20}, {40, 22});
   image(label, nullptr, {0.95f, 0.75f, 0.1f, 1}, false);
-  text(uiObject(s, &label, target + "AdLabelText", {0.5f, 0.5f}, {0, 0}, {40, 22}), "AD", 16, {0, 0, 0, 1});
+  text(uiObject(s, &label, target + "AdLabelText", {0.5f, 0.5f}, {0, 0}, {40, 22}), "AD", 20, {0, 0, 0, 1});
   for (GameObject* hidden : {&bg, &picture, &frame, &label}) hidden->setActive(false);
   panel.imageToDisplay = &picture;
   panel.text = &title;
@@ -736,6 +698,29 @@ void buildPromoPanel(Scene& s, GameObject& canvas, const std::string& target, Ve
     if (GameObject* o = ref.get())
       if (Panel* p = o->get<Panel>()) p->onPictureUrlClick();
   });
+}
+
+// The menu's layout places its pieces from the picture's shape and size.
+void layOutMenu(Scene& s, GameObject& canvas) {
+  auto& layout = canvas.add<MenuLayout>();
+  std::vector<GameObject*> blocks;
+  for (GameObject* c : canvas.children())
+    if (c->name() == "titleBlock") blocks.push_back(c);
+  if (blocks.size() == 2) {
+    layout.blockLeft = blocks[0];
+    layout.blockRight = blocks[1];
+  }
+  layout.title = canvas.findChild("title");
+  layout.titleShadow = canvas.findChild("titleShadow");
+  layout.newGame = canvas.findChild("newGame");
+  layout.loadGame = canvas.findChild("loadGame");
+  layout.chooser = canvas.findChild("colorChooser");
+  layout.settingsButton = canvas.findChild("settingsButton");
+  layout.quit = canvas.findChild("quitButton");
+  layout.promoWeighted = canvas.findChild("promoWeightedPanel");
+  layout.promoSimple = canvas.findChild("promoSimplePanel");
+  layout.settingsPanel = canvas.findChild("settingsPanel");
+  layout.controlsPanel = s.findAny("controlsPanel");
 }
 
 void buildMenuScene(Scene& s, const AdSettings& settings) {
@@ -760,6 +745,7 @@ void buildMenuScene(Scene& s, const AdSettings& settings) {
                                "TRY THIS");
   GameObject& settingsPanel = buildSettingsPanel(s, canvas);
   GameObject& sure = buildNewGameSure(s, canvas);
+  layOutMenu(s, canvas);
   s.create("menuPanels").add<StartHidden>().panels = {&settingsPanel, &sure};
   GameObject* left = s.findAny("Left");
   for (GameObject* o : s.objects())

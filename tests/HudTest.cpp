@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/HudPlan.h"
+#include "world/HudPlan.h"
 #include "platform/Ui.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/Slots.h"

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/HudLayout.h"
-#include "app/HudPlan.h"
-#include "app/UiSettings.h"
+#include "world/HudLayout.h"
+#include "world/HudPlan.h"
+#include "menu/UiSettings.h"
 #include "platform/Fonts.h"
 #include "platform/Ui.h"
 #include "tests/support/GameFixture.h"
@@ -27,11 +27,24 @@ constexpr float kMinTextPixels = 12;
 constexpr float kSlack = 0.5f;  // rounding of rects in pixels
 
 // Overlaps by design: the selection frame on its slot, the drag indicator
-// at the pointer, the health bar filling its track.
+// at the pointer, the health bar filling its track, a caption's shadow.
 constexpr std::string_view kOverlays[] = {"invSelect", "movingIndicator", "healthBar"};
+// Panels drawn behind the pieces they hold (a frame, a box, a backdrop).
+constexpr std::string_view kBackdropEndings[] = {"Frame", "Bg", "Box"};
+// A box that opens over the menu without a veil; it is its own layer.
+constexpr std::string_view kModalPanels[] = {"settingsPanel"};
 
-bool isOverlay(const GameObject& o) {
-  return std::find(std::begin(kOverlays), std::end(kOverlays), o.name()) != std::end(kOverlays);
+template <size_t N>
+bool among(const GameObject& o, const std::string_view (&names)[N]) {
+  return std::find(std::begin(names), std::end(names), o.name()) != std::end(names);
+}
+bool endsWith(const std::string& s, std::string_view end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+bool isOverlay(const GameObject& o) { return among(o, kOverlays) || endsWith(o.name(), "Shadow"); }
+bool isBackdrop(const GameObject& o) {
+  return std::any_of(std::begin(kBackdropEndings), std::end(kBackdropEndings),
+                     [&](std::string_view e) { return endsWith(o.name(), e); });
 }
 
 bool visibleImage(const GameObject& o) {
@@ -66,24 +79,44 @@ class LayoutCheck {
   LayoutCheck(engine::Scene& scene, Vec2 screen) : scene_(scene), screen_(screen) {}
 
   std::vector<std::string> problems() {
+    const Rect whole{0, 0, screen_.x, screen_.y};
     std::vector<Piece> top;
     for (GameObject* o : scene_.objects())
-      if (!o->parent() && o->alive() && engine::isUiObject(*o)) collect(*o, {0, 0, screen_.x, screen_.y}, top);
-    checkSide(top, {0, 0, screen_.x, screen_.y});
+      if (!o->parent() && o->alive() && engine::isUiObject(*o)) collect(*o, whole, top);
+    checkSide(top, whole);
+    // A modal panel lies over everything: its pieces only meet each other.
+    for (size_t i = 0; i < layers_.size(); ++i) {
+      const Piece layer = layers_[i];
+      std::vector<Piece> pieces;
+      for (const GameObject* c : layer.obj->children()) collect(*c, layer.rect, pieces);
+      checkSide(pieces, layer.rect);
+    }
     return problems_;
   }
 
  private:
-  // The pieces shown side by side at one level; full-screen groups and
-  // covers are opened up, their own veil being no piece.
+  // The pieces shown side by side at one level: full-screen groups are
+  // opened up; a veiled one, or a modal box, is a layer of its own.
   void collect(const GameObject& o, Rect parent, std::vector<Piece>& out) {
     if (!o.activeSelf() || !o.alive()) return;
     const Rect r = engine::uiRectIn(o, parent, screen_);
+    if ((isGroup(o) && visibleImage(o)) || among(o, kModalPanels)) {
+      if (!insideOf(r, parent)) problems_.push_back(describe({&o, r}) + " leaves its place");
+      layers_.push_back({&o, r});
+      return;
+    }
     if (isGroup(o)) {
       for (const GameObject* c : o.children()) collect(*c, r, out);
       return;
     }
     if (visibleImage(o) || visibleText(o) || o.get<engine::Button>() || !o.children().empty()) out.push_back({&o, r});
+  }
+
+  // Overlapping is fine where one piece is a backdrop wholly behind the other.
+  static bool clash(const Piece& a, const Piece& b) {
+    if (isOverlay(*a.obj) || isOverlay(*b.obj) || !shareArea(a.rect, b.rect)) return false;
+    if (isBackdrop(*a.obj) && insideOf(b.rect, a.rect)) return false;
+    return !(isBackdrop(*b.obj) && insideOf(a.rect, b.rect));
   }
 
   void checkSide(const std::vector<Piece>& pieces, Rect within) {
@@ -92,8 +125,7 @@ class LayoutCheck {
       if (!insideOf(a.rect, within)) problems_.push_back(describe(a) + " leaves its place");
       checkText(a);
       for (size_t j = i + 1; j < pieces.size(); ++j)
-        if (!isOverlay(*a.obj) && !isOverlay(*pieces[j].obj) && shareArea(a.rect, pieces[j].rect))
-          problems_.push_back(describe(a) + " overlaps " + describe(pieces[j]));
+        if (clash(a, pieces[j])) problems_.push_back(describe(a) + " overlaps " + describe(pieces[j]));
       checkInside(a);
     }
   }
@@ -132,6 +164,7 @@ class LayoutCheck {
   engine::Scene& scene_;
   Vec2 screen_;
   engine::TextMeter meter_;
+  std::vector<Piece> layers_;
   std::vector<std::string> problems_;
 };
 
@@ -218,6 +251,57 @@ INSTANTIATE_TEST_SUITE_P(ScreenLayout, EveryShape, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& i) {
                            return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
                          });
+
+enum class MenuMoment { Plain, Promotions, Settings, Controls, LayoutEditor, StartOver };
+
+// Everything a promotion panel shows once its picture has come.
+void showPromotion(GameWorld& g, const char* panel) {
+  std::vector<GameObject*> todo{g.scene().findAny(panel)};
+  while (!todo.empty()) {
+    GameObject* o = todo.back();
+    todo.pop_back();
+    o->setActive(true);
+    if (auto* img = o->get<engine::Image>()) img->enabled = true;
+    if (auto* t = o->get<engine::Text>()) t->enabled = true;
+    for (GameObject* c : o->children()) todo.push_back(c);
+  }
+}
+
+void bringAbout(GameWorld& g, MenuMoment m) {
+  g.frames(2);
+  switch (m) {
+    case MenuMoment::Plain: break;
+    case MenuMoment::Promotions:
+      showPromotion(g, "promoWeightedPanel");
+      showPromotion(g, "promoSimplePanel");
+      break;
+    case MenuMoment::Settings: ASSERT_TRUE(g.press("settingsButton")); break;
+    case MenuMoment::Controls:
+      ASSERT_TRUE(g.press("settingsButton"));
+      ASSERT_TRUE(g.press("controlsButton"));
+      break;
+    case MenuMoment::LayoutEditor:
+      ASSERT_TRUE(g.press("settingsButton"));
+      ASSERT_TRUE(g.press("layoutButton"));
+      break;
+    case MenuMoment::StartOver: show(g, "newGameSure"); break;
+  }
+  g.frame();
+}
+
+TEST_P(EveryShape, TheMenuNeverOverlapsItselfWithAnyPanelOpen) {
+  const Shape s = GetParam();
+  for (MenuMoment m : {MenuMoment::Plain, MenuMoment::Promotions, MenuMoment::Settings, MenuMoment::Controls,
+                       MenuMoment::LayoutEditor, MenuMoment::StartOver}) {
+    GameWorld g(1, {}, 1, "Menu", sized(s));
+    bringAbout(g, m);
+    expectClean(g, s, std::to_string(s.w) + "x" + std::to_string(s.h) + " menu moment " + std::to_string(int(m)));
+    if (m == MenuMoment::Settings) {  // it closes the panel it opened, so it stays free
+      EXPECT_FALSE(game::overlaps(engine::uiRect(*g.scene().find("settingsButton"), g.engine().screenSize()),
+                                  engine::uiRect(*g.scene().find("settingsPanel"), g.engine().screenSize())));
+    }
+  }
+}
 
 TEST(ScreenLayout, EverySizeSettingFitsTooWithTheScreensOpen) {
   for (const Shape& s : kShapes)

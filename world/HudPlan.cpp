@@ -1,4 +1,4 @@
-#include "app/HudPlan.h"
+#include "world/HudPlan.h"
 
 #include <algorithm>
 #include <array>

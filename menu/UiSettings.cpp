@@ -1,4 +1,4 @@
-#include "app/UiSettings.h"
+#include "menu/UiSettings.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/HudPlan.h"
+#include "world/HudPlan.h"
 
 namespace engine {
 class Store;

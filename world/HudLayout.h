@@ -1,5 +1,5 @@
 #pragma once
-#include "app/HudPlan.h"
+#include "world/HudPlan.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 

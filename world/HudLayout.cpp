@@ -1,6 +1,6 @@
-#include "app/HudLayout.h"
+#include "world/HudLayout.h"
 
-#include "app/UiSettings.h"
+#include "menu/UiSettings.h"
 #include "platform/Engine.h"
 #include "platform/Joystick.h"
 #include "platform/Ui.h"

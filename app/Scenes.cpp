@@ -769,9 +769,13 @@ const char* pressableObjectNames() {
          "jumpButton, attackButton, eatButton, throwButton, pauseButton, inventoryButton (opens and closes "
          "LongInventory), PauseUI, backButton, nextButton, retryButton, failedMenuButton (on the failed panel); "
          "in the menu: newGame, loadGame, quitButton, settingsButton, closeSettings, sound, resetButton, Left, "
-         "Right, yesButton, noButton, and promoWeighted and promoSimple while their panel shows. Other named "
-         "objects: stick (warp moves it), LongInventory, ChestInventory, CraftingInventory, DeleteChecker; in the "
-         "menu settingsPanel, newGameSure, colorSwatch";
+         "Right, yesButton, noButton, and promoWeighted and promoSimple while their panel shows; in its settings "
+         "uiSmall, uiNormal, uiLarge, controlsButton (the keys screen: bindJump1, bindJump2, bindJumpPad and so on "
+         "for MoveLeft, MoveRight, MoveUp, MoveDown, Jump, Attack, Eat, Throw, Inventory, Pause, Slot1..Slot7; "
+         "controlsDefaults, closeControls) and layoutButton (the layout editor: layoutJoystick, layoutJump, "
+         "layoutAttack, layoutSmaller, layoutBigger, layoutReset, layoutDone). Other named objects: stick (warp "
+         "moves it), LongInventory, ChestInventory, CraftingInventory, DeleteChecker; in the menu settingsPanel, "
+         "newGameSure, colorSwatch, controlsScreen, layoutEditor";
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 // What the HUD and the level's panels show: readable counts, the heart by
 // the health bar, the level's name, the sky, the end panels' contents, the
 // controls put away while a panel is up, and the pause panel's words.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +10,7 @@
 #include "world/HudPlan.h"
 #include "platform/Ui.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/Program.h"
 #include "tests/support/Slots.h"
 #include "world/SavedState.h"
 
@@ -206,4 +209,34 @@ TEST(Hud, AHeadlessRunShowsTheLevelWithoutTheLoadingVeil) {
   EXPECT_TRUE(cover.activeSelf());  // still there for its 1.5 s, but not seen
   EXPECT_EQ(cover.get<engine::Image>()->color.a, 0);
   EXPECT_EQ(cover.child(0)->get<engine::Text>()->color.a, 0);
+}
+
+// The picture of the very first frame already shows the level as it is
+// later: the loading cover dims nothing in a headless run.
+TEST(Hud, AScreenshotAfterTheFirstFrameShowsTheLevelUndimmed) {
+  testsupport::Program game;
+  const auto shot = [&](const char* frames, const std::string& file) {
+    return game.run({"--headless", "--level", "1", "--frames", frames, "--seed", "1", "--store",
+                     game.path(std::string(frames) + ".sqlite"), "--screenshot", game.path(file)});
+  };
+  ASSERT_EQ(shot("1", "first.png").status, 0);
+  ASSERT_EQ(shot("120", "later.png").status, 0);  // the cover is long gone
+  auto load = [&](const std::string& file) {
+    SDL_Surface* raw = IMG_Load(game.path(file).c_str());
+    SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    return rgba;
+  };
+  SDL_Surface* first = load("first.png");
+  SDL_Surface* later = load("later.png");
+  ASSERT_TRUE(first && later);
+  // Open sky, clear of the HUD, the clouds, the player and the ground
+  // (the sky and clouds go with the camera, so they look the same later).
+  for (auto [x, y] : {std::pair{300, 260}, {300, 380}, {1100, 300}}) {
+    const auto* a = static_cast<const Uint8*>(first->pixels) + y * first->pitch + x * 4;
+    const auto* b = static_cast<const Uint8*>(later->pixels) + y * later->pitch + x * 4;
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(a[c], b[c], 2) << x << "," << y << " channel " << c;
+  }
+  SDL_FreeSurface(first);
+  SDL_FreeSurface(later);
 }

@@ -16,17 +16,10 @@ namespace {
 
 constexpr engine::Color kPickedTint{1, 0.9f, 0.45f, 1}, kPlainTint{1, 1, 1, 1};
 
-void place(GameObject* o, const Rect& r) {
-  auto* rt = o ? o->get<engine::RectTransform>() : nullptr;
-  if (!rt) return;
-  rt->anchor = {0, 0};
-  rt->pivot = {0, 0};
-  rt->offset = {r.x, r.y};
-  rt->size = {r.w, r.h};
-  // A control's picture (child 0) grows with it; a toolbar's buttons keep their size.
-  if (GameObject* icon = o->child(0); icon && !icon->get<engine::Button>())
-    if (auto* irt = icon->get<engine::RectTransform>()) irt->size = {r.h * 0.6f, r.h * 0.6f};
-}
+constexpr float kIconShare = 0.6f;
+
+// A control's picture grows with it; a toolbar's buttons keep their size.
+void place(GameObject* o, const Rect& r) { engine::placeWithIcon(o, r, kIconShare); }
 
 void tint(GameObject* o, engine::Color c) {
   if (auto* img = o ? o->get<engine::Image>() : nullptr) img->color = c;

@@ -59,14 +59,7 @@ void planTall(MenuPlan& p) {
   p.controlsPanel = centredIn(p.canvas, kControlsTall);
 }
 
-void place(GameObject* o, const Rect& r) {
-  auto* rt = o ? o->get<engine::RectTransform>() : nullptr;
-  if (!rt) return;
-  rt->anchor = {0, 0};
-  rt->pivot = {0, 0};
-  rt->offset = {r.x, r.y};
-  rt->size = {r.w, r.h};
-}
+void place(GameObject* o, const Rect& r) { engine::placeInParent(o, r); }
 
 void setFont(GameObject* o, float size) {
   if (auto* t = o ? o->get<engine::Text>() : nullptr) t->fontSize = size;

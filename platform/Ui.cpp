@@ -10,6 +10,22 @@ namespace engine {
 
 bool isUiObject(const GameObject& obj) { return obj.get<RectTransform>() != nullptr; }
 
+void placeInParent(GameObject* obj, const Rect& r) {
+  RectTransform* rt = obj ? obj->get<RectTransform>() : nullptr;
+  if (!rt) return;
+  rt->anchor = {0, 0};
+  rt->pivot = {0, 0};
+  rt->offset = {r.x, r.y};
+  rt->size = {r.w, r.h};
+}
+
+void placeWithIcon(GameObject* obj, const Rect& r, float iconShare) {
+  placeInParent(obj, r);
+  GameObject* icon = obj ? obj->child(0) : nullptr;
+  if (!icon || icon->get<Button>()) return;
+  if (RectTransform* rt = icon->get<RectTransform>()) rt->size = {r.h * iconShare, r.h * iconShare};
+}
+
 Rect uiRect(const GameObject& obj, Vec2 screen) {
   GameObject* p = obj.parent();
   Rect parent = p && isUiObject(*p) ? uiRect(*p, screen) : Rect{0, 0, screen.x, screen.y};

@@ -104,6 +104,12 @@ Rect uiRect(const GameObject& obj, Vec2 screen);
 // so a pass over the UI stays linear in its size).
 Rect uiRectIn(const GameObject& obj, Rect parent, Vec2 screen);
 bool isUiObject(const GameObject& obj);
+// Puts a UI object (null: nothing) at `r`: its top-left corner and size in
+// reference pixels of its parent's rect.
+void placeInParent(GameObject* obj, const Rect& r);
+// The same, and its picture (child 0, unless that is a button) square at
+// `iconShare` of its height.
+void placeWithIcon(GameObject* obj, const Rect& r, float iconShare);
 // The nearest ancestor-or-self carrying a Button.
 GameObject* buttonOf(GameObject* obj);
 

@@ -26,15 +26,7 @@ constexpr float kDesignSlot = 76;          // the slot side the recipe's cost ma
 
 RectTransform* transform(GameObject* o) { return o ? o->get<RectTransform>() : nullptr; }
 
-// Top-left corner and size in reference pixels of the parent.
-void place(GameObject* o, const Rect& r) {
-  if (RectTransform* rt = transform(o)) {
-    rt->anchor = {0, 0};
-    rt->pivot = {0, 0};
-    rt->offset = {r.x, r.y};
-    rt->size = {r.w, r.h};
-  }
-}
+void place(GameObject* o, const Rect& r) { engine::placeInParent(o, r); }
 
 void placeCentred(GameObject* o, Vec2 anchor, Vec2 centre, Vec2 size) {
   if (RectTransform* rt = transform(o)) {
@@ -50,11 +42,7 @@ void resize(GameObject* o, Vec2 size) {
 }
 
 // A button and the icon it carries (child 0, when it has one).
-void placeButton(GameObject* b, const Rect& r) {
-  place(b, r);
-  if (GameObject* icon = b ? b->child(0) : nullptr; icon && !icon->get<engine::Button>())
-    resize(icon, {r.h * kIconShare, r.h * kIconShare});
-}
+void placeButton(GameObject* b, const Rect& r) { engine::placeWithIcon(b, r, kIconShare); }
 
 // A slot button of side `side`: its picture, its count at the bottom
 // right, and a recipe's cost marks at the top left.

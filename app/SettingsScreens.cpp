@@ -129,8 +129,8 @@ GameObject& buildLayoutEditor(Scene& s) {
   GameObject& jump = control(s, editor, "layoutJump", nullptr, pics.iconJump);
   GameObject& attack = control(s, editor, "layoutAttack", nullptr, pics.iconAttack);
   using Part = LayoutEditor::Part;
-  for (auto [c, part] : {std::pair{&joy, Part::Joystick}, {&jump, Part::Jump}, {&attack, Part::Attack}})
-    c->get<engine::Button>()->onDown.push_back([ref = editor.ref(), part] {
+  for (auto [c, which] : {std::pair{&joy, Part::Joystick}, {&jump, Part::Jump}, {&attack, Part::Attack}})
+    c->get<engine::Button>()->onDown.push_back([ref = editor.ref(), part = which] {
       if (GameObject* o = ref.get()) o->get<LayoutEditor>()->grab(part);
     });
   e.joystick = &joy;

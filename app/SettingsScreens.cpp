@@ -91,8 +91,7 @@ GameObject& buildControlsScreen(Scene& s, GameObject& canvas) {
   text(uiObject(s, &box, "controlsTitle", {0.5f, 0}, {0, 34}, {400, 44}), "KEYS AND PAD", 36);
   panel.hint = &text(uiObject(s, &box, "controlsHint", {0.5f, 0}, {0, 72}, {560, 26}), "", 20, kSoftText).gameObject();
   for (int i = 0; i < engine::kActionCount; ++i) panel.rows.push_back(&bindingRow(s, box, box, Action(i)));
-  GameObject& defaults =
-      labelButton(s, &box, "controlsDefaults", {0.5f, 1}, {-130, -40}, {240, 56}, "DEFAULTS");
+  GameObject& defaults = labelButton(s, &box, "controlsDefaults", {0.5f, 1}, {-130, -40}, {240, 56}, "DEFAULTS");
   clickCallsOn(defaults, box, &ControlsPanel::resetDefaults);
   button(s, &box, "closeControls", {0.5f, 1}, {130, -40}, {240, 56}, icons.close);
   panel.arrange(2);
@@ -141,14 +140,15 @@ GameObject& buildLayoutEditor(Scene& s) {
   GameObject& toolbar = uiObject(s, &editor, "layoutToolbar", {0, 0}, {0, 0}, {348, 108}, {0, 0});
   const char* names[] = {"layoutSmaller", "layoutBigger", "layoutReset", "layoutDone"};
   const char* labels[] = {"-", "+", "RESET", "DONE"};
-  for (int i = 0; i < 4; ++i) labelButton(s, &toolbar, names[i], {0.125f + 0.25f * float(i), 0.5f}, {0, 0}, {78, 56}, labels[i]);
+  for (int i = 0; i < 4; ++i)
+    labelButton(s, &toolbar, names[i], {0.125f + 0.25f * float(i), 0.5f}, {0, 0}, {78, 56}, labels[i]);
   clickCallsOn(*toolbar.child(0), editor, &LayoutEditor::resize, 1 / 1.15f);
   clickCallsOn(*toolbar.child(1), editor, &LayoutEditor::resize, 1.15f);
   clickCallsOn(*toolbar.child(2), editor, &LayoutEditor::resetLayout);
   for (int i = 2; i < 4; ++i) toolbar.child(size_t(i))->child(0)->get<engine::Text>()->fontSize = 20;
   e.toolbar = &toolbar;
-  e.hint = &text(uiObject(s, &editor, "layoutHint", {0, 0}, {0, 0}, {348, 108}, {0, 0}), "Drag to move, - and + to resize",
-                 20, kSoftText)
+  e.hint = &text(uiObject(s, &editor, "layoutHint", {0, 0}, {0, 0}, {348, 108}, {0, 0}),
+                 "Drag to move, - and + to resize", 20, kSoftText)
                 .gameObject();
   return editor;
 }
@@ -158,7 +158,8 @@ GameObject& buildLayoutEditor(Scene& s) {
 void buildMoreSettings(Scene& s, GameObject& canvas, GameObject& box, float firstRowY, float rowPitch) {
   buildUiSizeRow(s, box, firstRowY);
   caption(s, box, "controlsCaption", firstRowY + rowPitch, "Keys and pad");
-  GameObject& change = labelButton(s, &box, "controlsButton", {1, 0}, {-170, firstRowY + rowPitch}, {250, 80}, "CHANGE");
+  GameObject& change =
+      labelButton(s, &box, "controlsButton", {1, 0}, {-170, firstRowY + rowPitch}, {250, 80}, "CHANGE");
   caption(s, box, "layoutCaption", firstRowY + 2 * rowPitch, "Touch layout");
   GameObject& edit = labelButton(s, &box, "layoutButton", {1, 0}, {-170, firstRowY + 2 * rowPitch}, {250, 80}, "EDIT");
   GameObject& controls = buildControlsScreen(s, canvas);

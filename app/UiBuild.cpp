@@ -9,8 +9,8 @@ namespace game::ui {
 using engine::GameObject;
 using engine::Vec2;
 
-GameObject& uiObject(engine::Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset,
-                     Vec2 size, Vec2 pivot) {
+GameObject& uiObject(engine::Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+                     Vec2 pivot) {
   GameObject& o = s.create(name, parent);
   auto& rt = o.add<engine::RectTransform>();
   rt.anchor = anchor;
@@ -37,8 +37,8 @@ engine::Text& text(GameObject& o, const std::string& t, float size, engine::Colo
   return tx;
 }
 
-GameObject& button(engine::Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset,
-                   Vec2 size, engine::SpritePtr icon) {
+GameObject& button(engine::Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+                   engine::SpritePtr icon) {
   const auto& pics = art::pictures();
   GameObject& b = uiObject(s, parent, name, anchor, offset, size);
   image(b, pics.button);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "world/HudPlan.h"
-#include "menu/UiSettings.h"
 #include "menu/ControlsPanel.h"
+#include "menu/UiSettings.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
+#include "world/HudPlan.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@ namespace game {
 
 // The player's screen settings, kept in the store under keys of our own.
 namespace keys {
-inline constexpr const char* uiScale = "uiScale";  // 0 small, 1 normal, 2 large
+inline constexpr const char* uiScale = "uiScale";                // 0 small, 1 normal, 2 large
 inline constexpr const char* layoutJoystick = "layoutJoystick";  // "x y side" from the bottom-left corner
 inline constexpr const char* layoutJump = "layoutJump";          // "x y side" from the bottom-right corner
 inline constexpr const char* layoutAttack = "layoutAttack";      // "x y side" from the bottom-right corner

@@ -51,8 +51,12 @@ bool DesktopInput::poll(Engine& engine) {
 void DesktopInput::handle(const SDL_Event& e, Engine& engine) {
   Input& in = engine.input();
   switch (e.type) {
-    case SDL_QUIT: closed_ = true; break;
-    case SDL_APP_WILLENTERBACKGROUND: in.setFocusLost(); break;
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      in.setFocusLost();
+      break;
     case SDL_WINDOWEVENT:
       if (window_) window_->handle(e);
       // Keys let go while another window has the focus never come back up.
@@ -77,9 +81,15 @@ void DesktopInput::handle(const SDL_Event& e, Engine& engine) {
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION: touch(e.tfinger, e.type, in); break;
-    case SDL_KEYDOWN: keyDown(e.key, engine); break;
-    case SDL_KEYUP: keyUp(e.key, engine); break;
+    case SDL_FINGERMOTION:
+      touch(e.tfinger, e.type, in);
+      break;
+    case SDL_KEYDOWN:
+      keyDown(e.key, engine);
+      break;
+    case SDL_KEYUP:
+      keyUp(e.key, engine);
+      break;
     case SDL_TEXTINPUT:
       if (auto session = engine.keyboard().active()) session->type(e.text.text);
       break;
@@ -87,9 +97,14 @@ void DesktopInput::handle(const SDL_Event& e, Engine& engine) {
     case SDL_CONTROLLERBUTTONUP:
       control(padControl(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN, engine);
       break;
-    case SDL_CONTROLLERDEVICEADDED: addPad(e.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: removePad(e.cdevice.which); break;
-    default: break;
+    case SDL_CONTROLLERDEVICEADDED:
+      addPad(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      removePad(e.cdevice.which);
+      break;
+    default:
+      break;
   }
 }
 

@@ -11,14 +11,22 @@ namespace {
 using VB = VirtualButton;
 
 constexpr ActionInfo kActions[] = {
-    {"MoveLeft", "Run left", {-1, 0}, VB::Count},   {"MoveRight", "Run right", {1, 0}, VB::Count},
-    {"MoveUp", "Climb", {0, 1}, VB::Count},         {"MoveDown", "Down", {0, -1}, VB::Count},
-    {"Jump", "Jump", {}, VB::Jump},                 {"Attack", "Attack", {}, VB::Attack},
-    {"Eat", "Eat", {}, VB::Eat},                    {"Throw", "Throw an egg", {}, VB::Throw},
-    {"Inventory", "Inventory", {}, VB::Inventory},  {"Pause", "Pause", {}, VB::Pause},
-    {"Slot1", "Slot 1", {}, VB::Slot1},             {"Slot2", "Slot 2", {}, VB::Slot2},
-    {"Slot3", "Slot 3", {}, VB::Slot3},             {"Slot4", "Slot 4", {}, VB::Slot4},
-    {"Slot5", "Slot 5", {}, VB::Slot5},             {"Slot6", "Slot 6", {}, VB::Slot6},
+    {"MoveLeft", "Run left", {-1, 0}, VB::Count},
+    {"MoveRight", "Run right", {1, 0}, VB::Count},
+    {"MoveUp", "Climb", {0, 1}, VB::Count},
+    {"MoveDown", "Down", {0, -1}, VB::Count},
+    {"Jump", "Jump", {}, VB::Jump},
+    {"Attack", "Attack", {}, VB::Attack},
+    {"Eat", "Eat", {}, VB::Eat},
+    {"Throw", "Throw an egg", {}, VB::Throw},
+    {"Inventory", "Inventory", {}, VB::Inventory},
+    {"Pause", "Pause", {}, VB::Pause},
+    {"Slot1", "Slot 1", {}, VB::Slot1},
+    {"Slot2", "Slot 2", {}, VB::Slot2},
+    {"Slot3", "Slot 3", {}, VB::Slot3},
+    {"Slot4", "Slot 4", {}, VB::Slot4},
+    {"Slot5", "Slot 5", {}, VB::Slot5},
+    {"Slot6", "Slot 6", {}, VB::Slot6},
     {"Slot7", "Slot 7", {}, VB::Slot7},
 };
 static_assert(std::size(kActions) == size_t(kActionCount));
@@ -29,10 +37,14 @@ struct Default {
   const char* pad;
 };
 constexpr Default kDefaults[] = {
-    {"A", "Left", "dpleft"}, {"D", "Right", "dpright"}, {"W", "Up", "dpup"}, {"S", "Down", "dpdown"},
-    {"Space", "", "a"},      {"J", "", "x"},            {"F", "", "b"},      {"Q", "", "leftshoulder"},
-    {"E", "", "y"},          {"Escape", "", "start"},   {"1", "", ""},       {"2", "", ""},
-    {"3", "", ""},           {"4", "", ""},             {"5", "", ""},       {"6", "", ""},
+    {"A", "Left", "dpleft"}, {"D", "Right", "dpright"},
+    {"W", "Up", "dpup"},     {"S", "Down", "dpdown"},
+    {"Space", "", "a"},      {"J", "", "x"},
+    {"F", "", "b"},          {"Q", "", "leftshoulder"},
+    {"E", "", "y"},          {"Escape", "", "start"},
+    {"1", "", ""},           {"2", "", ""},
+    {"3", "", ""},           {"4", "", ""},
+    {"5", "", ""},           {"6", "", ""},
     {"7", "", ""},
 };
 static_assert(std::size(kDefaults) == size_t(kActionCount));
@@ -44,10 +56,21 @@ std::string padName(Action a) { return std::string("pad") + actionInfo(a).id; }
 
 constexpr std::pair<const char*, const char*> kKeyLabels[] = {{"Escape", "Esc"}, {"Return", "Enter"}};
 constexpr std::pair<const char*, const char*> kPadLabels[] = {
-    {"a", "Pad A"},          {"b", "Pad B"},          {"x", "Pad X"},          {"y", "Pad Y"},
-    {"start", "Pad Start"},  {"back", "Pad Back"},    {"guide", "Pad Guide"},  {"leftshoulder", "Pad LB"},
-    {"rightshoulder", "Pad RB"}, {"leftstick", "Pad L3"}, {"rightstick", "Pad R3"}, {"dpleft", "D-pad left"},
-    {"dpright", "D-pad right"}, {"dpup", "D-pad up"}, {"dpdown", "D-pad down"},
+    {"a", "Pad A"},
+    {"b", "Pad B"},
+    {"x", "Pad X"},
+    {"y", "Pad Y"},
+    {"start", "Pad Start"},
+    {"back", "Pad Back"},
+    {"guide", "Pad Guide"},
+    {"leftshoulder", "Pad LB"},
+    {"rightshoulder", "Pad RB"},
+    {"leftstick", "Pad L3"},
+    {"rightstick", "Pad R3"},
+    {"dpleft", "D-pad left"},
+    {"dpright", "D-pad right"},
+    {"dpup", "D-pad up"},
+    {"dpdown", "D-pad down"},
 };
 
 template <class Table>

@@ -12,17 +12,31 @@ class Store;
 // What a key or pad button does: push the stick one way, or press one of
 // the virtual buttons.
 enum class Action {
-  MoveLeft, MoveRight, MoveUp, MoveDown,
-  Jump, Attack, Eat, Throw, Inventory, Pause,
-  Slot1, Slot2, Slot3, Slot4, Slot5, Slot6, Slot7,
+  MoveLeft,
+  MoveRight,
+  MoveUp,
+  MoveDown,
+  Jump,
+  Attack,
+  Eat,
+  Throw,
+  Inventory,
+  Pause,
+  Slot1,
+  Slot2,
+  Slot3,
+  Slot4,
+  Slot5,
+  Slot6,
+  Slot7,
   Count
 };
 inline constexpr int kActionCount = int(Action::Count);
 
 struct ActionInfo {
-  const char* id;     // in store keys: "key" + id, "key" + id + "2", "pad" + id
-  const char* label;  // shown to the player
-  Vec2 push;          // the stick's push for a move, else zero
+  const char* id;        // in store keys: "key" + id, "key" + id + "2", "pad" + id
+  const char* label;     // shown to the player
+  Vec2 push;             // the stick's push for a move, else zero
   VirtualButton button;  // the button it presses, Count for a move
 };
 const ActionInfo& actionInfo(Action a);

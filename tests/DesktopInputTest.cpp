@@ -101,7 +101,7 @@ TEST(DesktopInput, TheDefaultsAreTheDocumentedControls) {
     SDL_Scancode key;
     VirtualButton button;
   };
-  const Case cases[] = {{SDL_SCANCODE_SPACE, VirtualButton::Jump},   {SDL_SCANCODE_ESCAPE, VirtualButton::Pause},
+  const Case cases[] = {{SDL_SCANCODE_SPACE, VirtualButton::Jump},  {SDL_SCANCODE_ESCAPE, VirtualButton::Pause},
                         {SDL_SCANCODE_E, VirtualButton::Inventory}, {SDL_SCANCODE_F, VirtualButton::Eat},
                         {SDL_SCANCODE_Q, VirtualButton::Throw},     {SDL_SCANCODE_J, VirtualButton::Attack},
                         {SDL_SCANCODE_1, VirtualButton::Slot1},     {SDL_SCANCODE_7, VirtualButton::Slot7}};

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "world/HudPlan.h"
 #include "platform/Ui.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/Program.h"
 #include "tests/support/Slots.h"
+#include "world/HudPlan.h"
 #include "world/SavedState.h"
 
 namespace {
@@ -21,8 +21,8 @@ using engine::Rect;
 using testsupport::GameWorld;
 
 constexpr int kNightLevel = 10;
-constexpr const char* kTouchControls[] = {"joystick",    "jumpButton",  "attackButton",   "throwButton",
-                                          "pauseButton", "eatButton",   "inventoryButton"};
+constexpr const char* kTouchControls[] = {"joystick",    "jumpButton", "attackButton",   "throwButton",
+                                          "pauseButton", "eatButton",  "inventoryButton"};
 
 GameObject& named(GameWorld& g, const std::string& name) { return *g.scene().findAny(name); }
 Rect rectOf(GameWorld& g, const std::string& name) { return engine::uiRect(named(g, name), g.engine().screenSize()); }

@@ -1,8 +1,8 @@
 // Ending the game mid-level keeps the inventory and health exactly as a
 // pause does, however it ends: the end of a run, a script's quit, a stop
 // signal, the window closing. Nothing is kept once the level is over.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "world/HudLayout.h"
-#include "world/HudPlan.h"
 #include "menu/UiSettings.h"
 #include "platform/Fonts.h"
 #include "platform/Ui.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/Slots.h"
+#include "world/HudLayout.h"
+#include "world/HudPlan.h"
 
 namespace {
 
@@ -157,8 +157,7 @@ class LayoutCheck {
            r.y + r.h <= outer.y + outer.h + kSlack;
   }
   static bool shareArea(const Rect& a, const Rect& b) {
-    return a.x + kSlack < b.x + b.w && b.x + kSlack < a.x + a.w && a.y + kSlack < b.y + b.h &&
-           b.y + kSlack < a.y + a.h;
+    return a.x + kSlack < b.x + b.w && b.x + kSlack < a.x + a.w && a.y + kSlack < b.y + b.h && b.y + kSlack < a.y + a.h;
   }
 
   engine::Scene& scene_;
@@ -171,8 +170,8 @@ class LayoutCheck {
 enum class Moment { Playing, InventoryAndChest, InventoryAndCrafting, Paused, Completed, Failed };
 
 const char* nameOf(Moment m) {
-  constexpr const char* kNames[] = {"playing", "inventory+chest", "inventory+crafting", "paused", "completed",
-                                    "failed"};
+  constexpr const char* kNames[] = {"playing", "inventory+chest", "inventory+crafting",
+                                    "paused",  "completed",       "failed"};
   return kNames[int(m)];
 }
 
@@ -187,7 +186,8 @@ void bringAbout(GameWorld& g, Moment m) {
   // Full stacks: the widest counts the bar shows.
   testsupport::give(*g.player(), {{0, "wood", 64, 3}, {6, "apple", 64, 4}});
   switch (m) {
-    case Moment::Playing: break;
+    case Moment::Playing:
+      break;
     case Moment::InventoryAndChest:
       ASSERT_TRUE(g.press("inventoryButton"));
       show(g, "ChestInventory");  // as at a chest
@@ -196,7 +196,9 @@ void bringAbout(GameWorld& g, Moment m) {
       ASSERT_TRUE(g.press("inventoryButton"));
       show(g, "CraftingInventory");  // as at a crafting table
       break;
-    case Moment::Paused: ASSERT_TRUE(g.press("pauseButton")); break;
+    case Moment::Paused:
+      ASSERT_TRUE(g.press("pauseButton"));
+      break;
     case Moment::Completed:
       g.world().luckyDestroyed = g.world().luckyCountLevel;
       g.world().CheckIfLevelIsFinished();
@@ -270,12 +272,15 @@ void showPromotion(GameWorld& g, const char* panel) {
 void bringAbout(GameWorld& g, MenuMoment m) {
   g.frames(2);
   switch (m) {
-    case MenuMoment::Plain: break;
+    case MenuMoment::Plain:
+      break;
     case MenuMoment::Promotions:
       showPromotion(g, "promoWeightedPanel");
       showPromotion(g, "promoSimplePanel");
       break;
-    case MenuMoment::Settings: ASSERT_TRUE(g.press("settingsButton")); break;
+    case MenuMoment::Settings:
+      ASSERT_TRUE(g.press("settingsButton"));
+      break;
     case MenuMoment::Controls:
       ASSERT_TRUE(g.press("settingsButton"));
       ASSERT_TRUE(g.press("controlsButton"));
@@ -284,7 +289,9 @@ void bringAbout(GameWorld& g, MenuMoment m) {
       ASSERT_TRUE(g.press("settingsButton"));
       ASSERT_TRUE(g.press("layoutButton"));
       break;
-    case MenuMoment::StartOver: show(g, "newGameSure"); break;
+    case MenuMoment::StartOver:
+      show(g, "newGameSure");
+      break;
   }
   g.frame();
 }
@@ -307,7 +314,8 @@ TEST(ScreenLayout, EverySizeSettingFitsTooWithTheScreensOpen) {
   for (const Shape& s : kShapes)
     for (int setting = 0; setting < game::kUiScaleCount; ++setting)
       for (Moment m : {Moment::InventoryAndChest, Moment::Failed}) {
-        GameWorld g(1, [setting](engine::Store& st) { game::storeUiScale(st, setting); }, 1, "Staza1", sized(s));
+        GameWorld g(
+            1, [setting](engine::Store& st) { game::storeUiScale(st, setting); }, 1, "Staza1", sized(s));
         bringAbout(g, m);
         expectClean(g, s, label(s, 1, m) + " size setting " + std::to_string(setting));
       }

@@ -16,13 +16,13 @@ using engine::Vec2;
 namespace {
 
 constexpr int kBarSlots = 7;
-constexpr float kSlotInset = 8;            // a slot is this much smaller than the pitch
-constexpr float kPictureShare = 0.7f;      // of the slot's side
-constexpr float kCountShare = 0.36f;       // count digits: over a third of the slot's height
-constexpr float kIconShare = 0.6f;         // a button's icon, of its side
-constexpr float kKnobShare = 0.45f;        // the joystick's knob, of its side
-constexpr float kHandleShare = 0.36f;      // full deflection, of its side
-constexpr float kDesignSlot = 76;          // the slot side the recipe's cost marks are drawn for
+constexpr float kSlotInset = 8;        // a slot is this much smaller than the pitch
+constexpr float kPictureShare = 0.7f;  // of the slot's side
+constexpr float kCountShare = 0.36f;   // count digits: over a third of the slot's height
+constexpr float kIconShare = 0.6f;     // a button's icon, of its side
+constexpr float kKnobShare = 0.45f;    // the joystick's knob, of its side
+constexpr float kHandleShare = 0.36f;  // full deflection, of its side
+constexpr float kDesignSlot = 76;      // the slot side the recipe's cost marks are drawn for
 
 RectTransform* transform(GameObject* o) { return o ? o->get<RectTransform>() : nullptr; }
 

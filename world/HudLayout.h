@@ -1,7 +1,7 @@
 #pragma once
-#include "world/HudPlan.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "world/HudPlan.h"
 
 namespace game {
 
@@ -11,8 +11,8 @@ namespace game {
 class HudLayout : public engine::Behaviour<HudLayout> {
  public:
   // --- set when the scene is built ---
-  engine::ObjectRef health, levelText, pause, bar, inventoryButton, longInventory, chestInventory,
-      craftingInventory, joystick, jump, attack, eat, throwButton, levelCompleted, levelFailed, pauseBox;
+  engine::ObjectRef health, levelText, pause, bar, inventoryButton, longInventory, chestInventory, craftingInventory,
+      joystick, jump, attack, eat, throwButton, levelCompleted, levelFailed, pauseBox;
 
   void awake() override;
   void update() override;

@@ -138,9 +138,7 @@ std::optional<HudPlan> bestAt(Vec2 screen, float scale, const ControlPlacement& 
 
 }  // namespace
 
-float uiScaleFactor(int setting) {
-  return kUiScales[size_t(std::clamp(setting, 0, kUiScaleCount - 1))];
-}
+float uiScaleFactor(int setting) { return kUiScales[size_t(std::clamp(setting, 0, kUiScaleCount - 1))]; }
 
 std::optional<ControlSpot> parseControlSpot(const std::string& text) {
   std::istringstream in(text);
@@ -159,17 +157,15 @@ std::string formatControlSpot(const ControlSpot& s) {
 
 ControlSpot defaultJoystickSpot() { return {{kMargin + kJoystick / 2, kMargin + kJoystick / 2}, kJoystick}; }
 ControlSpot defaultJumpSpot() { return {{kMargin + kJump / 2, kMargin + kJump / 2}, kJump}; }
-ControlSpot defaultAttackSpot() {
-  return {{kMargin + kJump + kGap + kAttack / 2, kMargin + kAttack / 2}, kAttack};
-}
+ControlSpot defaultAttackSpot() { return {{kMargin + kJump + kGap + kAttack / 2, kMargin + kAttack / 2}, kAttack}; }
 
 bool overlaps(const Rect& a, const Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 std::vector<Rect> HudPlan::playRects() const {
-  return {health, levelText, pause, bar, inventoryButton, longInventory, lowerScreen,
-          joystick, jump, attack, eat, throwButton};
+  return {health,   levelText, pause,  bar, inventoryButton, longInventory, lowerScreen,
+          joystick, jump,      attack, eat, throwButton};
 }
 
 HudPlan planHud(Vec2 screen, float wantedScale, const ControlPlacement& own) {

@@ -1198,6 +1198,25 @@ void throwGlyph(Sprite& s) {
   }
 }
 
+// Red, lit from the upper left, with a dark rim: it marks the health bar.
+SpritePtr heart() {
+  Canvas s = canvas("ui.heart");
+  const Rgba red = rgba(226, 36, 48);
+  disc(*s, 5.2f, 5.8f, 3.6f, red);
+  disc(*s, 10.8f, 5.8f, 3.6f, red);
+  for (int y = 6; y < 15; ++y) {
+    const float half = 7.4f * float(14 - y) / 8.f;
+    for (int x = 0; x < 16; ++x)
+      if (std::abs(x + 0.5f - 8.f) <= half) put(*s, x, y, red);
+  }
+  rimShade(*s, 0.7f);
+  put(*s, 4, 4, rgba(255, 170, 170));
+  put(*s, 5, 4, rgba(255, 170, 170));
+  put(*s, 4, 5, rgba(255, 170, 170));
+  outline(*s, rgba(40, 8, 10));
+  return s;
+}
+
 void craftGlyph(Sprite& s) {
   rect(s, 3, 2, 10, 4, kWhite);
   rect(s, 11, 6, 2, 1, kWhite);
@@ -1302,6 +1321,7 @@ void buildSkyAndScreen(Pictures& p) {
   p.iconInventory = icon("icon.inventory", inventoryGlyph);
   p.iconThrow = icon("icon.throw", throwGlyph);
   p.iconCraft = icon("icon.craft", craftGlyph);
+  p.heart = heart();
 }
 
 Pictures build() {

@@ -37,6 +37,7 @@ struct Pictures {
       healthBarBack;
   // 16x16, white on transparent.
   engine::SpritePtr iconJump, iconPause, iconEat, iconAttack, iconInventory, iconThrow, iconCraft;
+  engine::SpritePtr heart;  // 16x16, red: beside the health bar
 };
 
 // Built on first use; the content never changes afterwards.

@@ -121,7 +121,7 @@ std::string objectLine(const engine::GameObject& o, const engine::GameObject* bl
 constexpr std::string_view kNamedUi[] = {
     "LongInventory", "ChestInventory",  "CraftingInventory", "inventoryBar", "invSelect",     "movingIndicator",
     "healthBar",     "levelText",       "levelCompletedUI",  "timeText",     "levelFailedUI", "Loading",
-    "settingsPanel", "colorSwatch",
+    "settingsPanel", "colorSwatch",     "controlsScreen",    "layoutEditor",
 };
 
 bool isNamedUi(const engine::GameObject& o) {

@@ -116,6 +116,7 @@ std::string setSize(Options& o, std::string_view v) {
   if (!w || !h) return expected("--size", "WxH with each side 64..8192", v);
   o.width = *w;
   o.height = *h;
+  o.sizeGiven = true;
   return "";
 }
 
@@ -163,7 +164,9 @@ std::string setRecord(Options& o, std::string_view v) {
 
 const OptionSpec kOptions[] = {
     {"--headless", nullptr,
-     "no window and no sound device; frames of exactly 1/fps seconds, as fast as possible", setHeadless},
+     "no window and no sound device; frames of exactly 1/fps seconds, as fast as possible (play in a window "
+     "needs a display)",
+     setHeadless},
     {"--level", "N", "write globalLevel = N into the store first and start in the level scene", setLevel},
     {"--scene", "Menu|Staza1", "the scene to start in (default Menu, or Staza1 with --level)", setScene},
     {"--frames", "N", "stop after N frames", setFrames},
@@ -173,7 +176,8 @@ const OptionSpec kOptions[] = {
     {"--script", "FILE", "run the commands in FILE (see below)", setScript},
     {"--dump", "FILE|-", "write JSON Lines snapshots to FILE, or to standard output with -", setDump},
     {"--screenshot", "FILE.png", "save the last frame as a PNG picture", setScreenshot},
-    {"--size", "WxH", "picture size in pixels, each side 64..8192 (default 1280x720)", setSize},
+    {"--size", "WxH",
+     "picture size in pixels, each side 64..8192 (default 1280x720; a window opens as it last closed)", setSize},
     {"--fps", "N", "frames per second 1..1000 (default 60; overrides the game's own rate)", setFps},
     {"--config", "FILE", "settings: ad ids, cross-promotion lists, store links, caFile (see below)", setConfig},
     {"--platform", "android|ios|other", "the platform the game believes it runs on (default other)", setPlatform},
@@ -320,14 +324,18 @@ std::string helpText(const std::string& pressableNames) {
       << "link handed to the platform; headless runs open none). In the menu scene it holds scene,\n"
       << "sound, platform, ads, opened and the stored stickColor.\n\n"
       << settingsHelp() << "\n"
+      << "Window: F11 or Alt+Enter switches fullscreen. Keys and gamepad buttons can be changed in the\n"
+      << "menu's settings. Without a display a window cannot open: the game says so and stops (exit 1).\n"
+      << "Ending a level in play (closing the window, Ctrl+C, SIGTERM, the end of a run, quit) keeps the\n"
+      << "inventory and health as a pause does.\n\n"
       << "Autoplay (--autoplay): the player bot plays the level through the inputs a player has (joy,\n"
       << "press, down, up, drag, tapworld, tapscreen, key), seeing what the game's own code sees. A\n"
       << "headless run ends one frame after the level-completed panel shows, after the player dies, or\n"
       << "after 240 s of game time; a line on stderr says which and where. --record FILE writes every\n"
       << "input as a script line at the time it was given; --script FILE with the same --seed and a\n"
       << "fresh --store replays the run frame for frame.\n\n"
-      << "Exit status: 0 done, 2 bad command line, script or settings file, 1 anything else failed\n"
-      << "(with --autoplay: also when the level was not completed).\n";
+      << "Exit status: 0 done, 2 bad command line, script or settings file, 128+N stopped by signal N,\n"
+      << "1 anything else failed (with --autoplay: also when the level was not completed).\n";
   return out.str();
 }
 

@@ -26,6 +26,7 @@ struct Options {
   std::optional<std::string> screenshotPath;
   int width = 1280;
   int height = 720;
+  bool sizeGiven = false;  // --size was given: a window opens at that size, not the remembered one
   std::optional<int> fps;  // given: overrides the game's own frame rate
   std::optional<std::string> configPath;
   engine::Platform platform = engine::Platform::Other;  // what a desktop build is

@@ -1,10 +1,8 @@
 #include "app/Runner.h"
 
-#include <SDL2/SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +10,6 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
-#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -23,10 +20,14 @@
 #include "app/Script.h"
 #include "app/ScriptWorld.h"
 #include "bot/Autoplay.h"
+#include "platform/DesktopInput.h"
+#include "platform/DesktopWindow.h"
 #include "platform/Engine.h"
+#include "platform/FramePacer.h"
 #include "platform/Physics.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlRender.h"
+#include "platform/StopSignals.h"
 #include "player/PlayerTuning.h"
 #include "world/SavedState.h"
 
@@ -35,13 +36,10 @@ namespace game {
 namespace {
 
 using engine::Vec2;
-using engine::VirtualButton;
 
 constexpr int64_t kDefaultHeadlessFrames = 60;
 constexpr double kMaxFrameSeconds = 0.1;  // a stall must not become one giant step
 constexpr double kTimeSlack = 1e-9;       // t=1 is due at frame 60 of 60 fps despite rounding
-constexpr float kStickDeadZone = 0.25f;
-constexpr float kStickFullScale = 32767.f;
 constexpr const char* kWindowTitle = "Lucky Stick";
 
 // A script line that cannot be carried out: it ends the run.
@@ -235,239 +233,6 @@ class ScriptPlayer {
   bool quit_ = false;
 };
 
-// Desktop controls: SDL events and key/pad state become the engine's input.
-// The mouse is finger 0; touch-screen fingers are 1 and up.
-class DesktopInput {
- public:
-  explicit DesktopInput(engine::SdlRender& render) : render_(render) {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-      std::fprintf(stderr, "luckystick: no gamepads (%s)\n", SDL_GetError());
-    SDL_StopTextInput();  // SDL starts with text input on; only the keyboard overlay wants it
-  }
-  DesktopInput(const DesktopInput&) = delete;
-  DesktopInput& operator=(const DesktopInput&) = delete;
-  ~DesktopInput() {
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
-    SDL_StopTextInput();
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  }
-
-  // Feeds this frame's events; false once the window was closed.
-  bool poll(engine::Engine& engine) {
-    engine::Input& in = engine.input();
-    for (auto [finger, pos] : deferredUps_) in.fingerUp(finger, pos);
-    deferredUps_.clear();
-    downThisFrame_.clear();
-    syncTextInput(engine);
-    for (SDL_Event e; SDL_PollEvent(&e);) handle(e, engine);
-    updateHeld(engine);
-    return !closed_;
-  }
-
- private:
-  struct KeyButton {
-    SDL_Scancode key;
-    VirtualButton button;
-  };
-  struct PadButton {
-    SDL_GameControllerButton pad;
-    VirtualButton button;
-  };
-  struct AxisKey {
-    SDL_Scancode key;
-    Vec2 direction;
-  };
-  static constexpr KeyButton kKeyButtons[] = {
-      {SDL_SCANCODE_SPACE, VirtualButton::Jump}, {SDL_SCANCODE_1, VirtualButton::Slot1},
-      {SDL_SCANCODE_2, VirtualButton::Slot2},    {SDL_SCANCODE_3, VirtualButton::Slot3},
-      {SDL_SCANCODE_4, VirtualButton::Slot4},    {SDL_SCANCODE_5, VirtualButton::Slot5},
-      {SDL_SCANCODE_6, VirtualButton::Slot6},    {SDL_SCANCODE_7, VirtualButton::Slot7},
-      {SDL_SCANCODE_E, VirtualButton::Inventory}, {SDL_SCANCODE_F, VirtualButton::Eat},
-      {SDL_SCANCODE_Q, VirtualButton::Throw},    {SDL_SCANCODE_J, VirtualButton::Attack},
-  };
-  static constexpr PadButton kPadButtons[] = {
-      {SDL_CONTROLLER_BUTTON_A, VirtualButton::Jump},
-      {SDL_CONTROLLER_BUTTON_START, VirtualButton::Pause},
-      {SDL_CONTROLLER_BUTTON_Y, VirtualButton::Inventory},
-      {SDL_CONTROLLER_BUTTON_B, VirtualButton::Eat},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, VirtualButton::Throw},
-      {SDL_CONTROLLER_BUTTON_X, VirtualButton::Attack},
-  };
-  static constexpr AxisKey kAxisKeys[] = {
-      {SDL_SCANCODE_A, {-1, 0}}, {SDL_SCANCODE_LEFT, {-1, 0}}, {SDL_SCANCODE_D, {1, 0}},
-      {SDL_SCANCODE_RIGHT, {1, 0}}, {SDL_SCANCODE_W, {0, 1}}, {SDL_SCANCODE_UP, {0, 1}},
-      {SDL_SCANCODE_S, {0, -1}}, {SDL_SCANCODE_DOWN, {0, -1}},
-  };
-
-  void handle(const SDL_Event& e, engine::Engine& engine) {
-    engine::Input& in = engine.input();
-    switch (e.type) {
-      case SDL_QUIT: closed_ = true; break;
-      case SDL_APP_WILLENTERBACKGROUND: in.setFocusLost(); break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.setFocusLost();
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-          fingerEvent(in, 0, e.type == SDL_MOUSEBUTTONDOWN, mousePoint(e.button.x, e.button.y));
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) in.fingerMove(0, mousePoint(e.motion.x, e.motion.y));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP:
-      case SDL_FINGERMOTION: touch(e.tfinger, e.type, in); break;
-      case SDL_KEYDOWN: keyDown(e.key, engine); break;
-      case SDL_KEYUP:
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) escapeTyping_ = false;
-        break;
-      case SDL_TEXTINPUT:
-        if (auto session = engine.keyboard().active()) session->type(e.text.text);
-        break;
-      case SDL_CONTROLLERDEVICEADDED: addPad(e.cdevice.which); break;
-      case SDL_CONTROLLERDEVICEREMOVED: removePad(e.cdevice.which); break;
-      default: break;
-    }
-  }
-
-  Vec2 mousePoint(int x, int y) const { return render_.windowToOutput({float(x), float(y)}); }
-
-  // A release in the same frame as its press waits for the next frame, so
-  // the touch is seen as begun and then as ended.
-  void fingerEvent(engine::Input& in, int finger, bool down, Vec2 pos) {
-    if (down) {
-      in.fingerDown(finger, pos);
-      downThisFrame_.push_back(finger);
-    } else if (std::find(downThisFrame_.begin(), downThisFrame_.end(), finger) != downThisFrame_.end()) {
-      deferredUps_.push_back({finger, pos});
-    } else {
-      in.fingerUp(finger, pos);
-    }
-  }
-
-  void touch(const SDL_TouchFingerEvent& f, Uint32 type, engine::Input& in) {
-    Vec2 out = render_.outputSize();
-    Vec2 pos{f.x * out.x, f.y * out.y};
-    if (type == SDL_FINGERDOWN) return fingerEvent(in, touchSlot(f.fingerId), true, pos);
-    auto it = fingers_.find(f.fingerId);
-    if (it == fingers_.end()) return;
-    if (type == SDL_FINGERMOTION) return in.fingerMove(it->second, pos);
-    fingerEvent(in, it->second, false, pos);
-    fingers_.erase(it);
-  }
-
-  // The lowest free finger number from 1 up.
-  int touchSlot(SDL_FingerID id) {
-    if (auto it = fingers_.find(id); it != fingers_.end()) return it->second;
-    int slot = 1;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == slot; })) ++slot;
-    fingers_[id] = slot;
-    return slot;
-  }
-
-  // While the keyboard overlay is open, keys edit its text instead of playing.
-  void keyDown(const SDL_KeyboardEvent& k, engine::Engine& engine) {
-    engine::KeyboardHandle session = engine.keyboard().active();
-    if (!session) return;
-    switch (k.keysym.scancode) {
-      case SDL_SCANCODE_BACKSPACE: session->backspace(); break;
-      case SDL_SCANCODE_RETURN:
-      case SDL_SCANCODE_KP_ENTER:
-        if (!k.repeat) session->finish(engine::KeyboardStatus::Done);
-        break;
-      case SDL_SCANCODE_ESCAPE:
-        if (!k.repeat) session->finish(engine::KeyboardStatus::Canceled);
-        escapeTyping_ = true;  // this Esc closed the keyboard; it must not pause too
-        break;
-      default: break;
-    }
-  }
-
-  void addPad(int deviceIndex) {
-    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
-      SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-      if (!pads_.emplace(id, pad).second) SDL_GameControllerClose(pad);  // already open
-    }
-  }
-
-  void removePad(SDL_JoystickID id) {
-    if (auto it = pads_.find(id); it != pads_.end()) {
-      SDL_GameControllerClose(it->second);
-      pads_.erase(it);
-    }
-  }
-
-  // The first pad whose left stick is out of its dead zone (up is +y).
-  Vec2 stickAxes() const {
-    for (auto& [id, pad] : pads_) {
-      Vec2 v{SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / kStickFullScale,
-             -SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / kStickFullScale};
-      if (v.length() > kStickDeadZone) return {std::clamp(v.x, -1.f, 1.f), std::clamp(v.y, -1.f, 1.f)};
-    }
-    return {};
-  }
-
-  void updateHeld(engine::Engine& engine) {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    const bool playing = !engine.keyboard().active();
-    std::array<bool, size_t(VirtualButton::Count)> held{};
-    Vec2 axes;
-    bool anyAxisKey = false;
-    if (playing) {
-      for (auto [key, button] : kKeyButtons) held[size_t(button)] |= keys[key] != 0;
-      held[size_t(VirtualButton::Pause)] |= keys[SDL_SCANCODE_ESCAPE] && !escapeTyping_;
-      // The right mouse button swings; the left one is the pointer.
-      held[size_t(VirtualButton::Attack)] |= (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
-      for (auto [key, dir] : kAxisKeys)
-        if (keys[key]) {
-          axes = axes + dir;
-          anyAxisKey = true;
-        }
-    }
-    for (auto& [id, pad] : pads_)
-      for (auto [padButton, button] : kPadButtons) held[size_t(button)] |= SDL_GameControllerGetButton(pad, padButton);
-    for (size_t b = 0; b < held.size(); ++b) engine.input().setButton(VirtualButton(b), held[b]);
-    engine.input().setAxes(anyAxisKey ? Vec2{std::clamp(axes.x, -1.f, 1.f), std::clamp(axes.y, -1.f, 1.f)}
-                                      : stickAxes());
-  }
-
-  void syncTextInput(engine::Engine& engine) {
-    const bool want = engine.keyboard().active() != nullptr;
-    if (want && !SDL_IsTextInputActive()) SDL_StartTextInput();
-    if (!want && SDL_IsTextInputActive()) SDL_StopTextInput();
-  }
-
-  engine::SdlRender& render_;
-  std::map<SDL_JoystickID, SDL_GameController*> pads_;
-  std::map<SDL_FingerID, int> fingers_;
-  std::vector<int> downThisFrame_;
-  std::vector<std::pair<int, Vec2>> deferredUps_;
-  bool closed_ = false;
-  bool escapeTyping_ = false;
-};
-
-// Window frames: real time between frames, clamped, paced to a frame rate.
-class FramePacer {
- public:
-  double beginFrame(int fps) {
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const double dt = started_ ? double(now - frameStart_) / double(SDL_GetPerformanceFrequency()) : 1.0 / fps;
-    started_ = true;
-    frameStart_ = now;
-    return std::min(dt, kMaxFrameSeconds);
-  }
-  void waitForNextFrame(int fps) const {
-    const double spent = double(SDL_GetPerformanceCounter() - frameStart_) / double(SDL_GetPerformanceFrequency());
-    const double left = 1.0 / fps - spent;
-    if (left > 0) SDL_Delay(Uint32(left * 1000));
-  }
-
- private:
-  uint64_t frameStart_ = 0;
-  bool started_ = false;
-};
-
 std::optional<int64_t> frameLimit(const Options& o) {
   if (o.frames) return *o.frames;
   if (o.seconds) return int64_t(std::llround(std::min(*o.seconds * o.framesPerSecond(), 9e18)));
@@ -499,6 +264,7 @@ class Game {
         runWindow();
     } catch (const ScriptFailure& f) {
       std::cerr << scriptError(script_->file, f.line, f.what()) << "\n";
+      engine_->shutdown();
       return kExitBadInput;
     }
     return finish();
@@ -511,8 +277,15 @@ class Game {
 
   std::unique_ptr<engine::RenderBackend> makeRender() {
     std::unique_ptr<engine::SdlRender> sdl;
-    if (!options_.headless)
+    if (!options_.headless) {
+      // Without a display SDL would run on in an invisible window.
+      if (const std::string why = engine::DesktopWindow::missingDisplay(); !why.empty()) {
+        std::cerr << "luckystick: cannot open a window: " << why
+                  << ".\nPlay needs a display; use --headless to run without one.\n";
+        return nullptr;
+      }
       sdl = engine::SdlRender::createWindow(kWindowTitle, options_.width, options_.height);
+    }
     else if (wantsPictures())
       sdl = engine::SdlRender::createOffscreen(options_.width, options_.height);
     else
@@ -537,6 +310,7 @@ class Game {
     config.platform = options_.platform;
     config.adFill = options_.adFill;
     config.openLinks = !options_.headless;  // headless runs only keep the links
+    config.windowed = !options_.headless;
     config.web.caFile = settings_.caFile;
     auto store = engine::Store::open(options_.storePath);
     if (options_.level) store->setInt(keys::globalLevel, *options_.level);
@@ -547,8 +321,12 @@ class Game {
       std::cerr << "luckystick: the game has no scene '" << options_.scene << "'\n";
       return false;
     }
+    // The window takes its remembered size before the scene lays itself out.
+    if (sdl_ && !options_.headless) {
+      window_ = std::make_unique<engine::DesktopWindow>(sdl_->window(), engine_->store(), options_.sizeGiven);
+      desktop_ = std::make_unique<engine::DesktopInput>(*sdl_, window_.get());
+    }
     engine_->loadSceneNow(options_.scene);
-    if (sdl_ && !options_.headless) desktop_ = std::make_unique<DesktopInput>(*sdl_);
     return true;
   }
 
@@ -591,7 +369,9 @@ class Game {
     engine_->frame(dt);
   }
 
-  bool stopRequested() const { return engine_->quitRequested() || (player_ && player_->quitRequested()); }
+  bool stopRequested() const {
+    return engine_->quitRequested() || (player_ && player_->quitRequested()) || signals_.received() != 0;
+  }
 
   // Frames of exactly 1/fps, as fast as possible; nothing here reads a clock,
   // so the same seed, store and script give the same run. With --realtime
@@ -621,10 +401,10 @@ class Game {
 
   void runWindow() {
     const auto limit = frameLimit(options_);
-    FramePacer pacer;
+    engine::FramePacer pacer;
     double clock = 0;
     for (uint64_t k = 0; !limit || int64_t(k) < *limit; ++k) {
-      const double dt = pacer.beginFrame(targetFps());
+      const double dt = pacer.beginFrame(targetFps(), kMaxFrameSeconds);
       engine_->input().beginFrame();
       if (!desktop_->poll(*engine_)) break;
       clock = k == 0 ? 0 : clock + dt;  // the engine's unscaled time of this frame
@@ -668,21 +448,27 @@ class Game {
   }
 
   int finishOutputs() {
+    // However the run ends, a level in play keeps what a pause would keep.
+    engine_->shutdown();
+    if (window_) window_->remember();
     if (dump_.enabled() && !(script_ && script_->uses(ScriptAction::Dump))) dump_.write(snapshot(*engine_));
     bool pictureSaved = true;
     if (options_.screenshotPath)
       pictureSaved = finalFrameCaptured_ ? engine_->render().saveScreenshot(*options_.screenshotPath)
                                          : renderAndSave(*options_.screenshotPath);
-    return pictureSaved && !dump_.failed() ? kExitOk : kExitFailed;
+    if (!pictureSaved || dump_.failed()) return kExitFailed;
+    return signals_.received() ? kExitSignalled + signals_.received() : kExitOk;
   }
 
   const Options& options_;
   const Settings& settings_;
   const Script* script_;
   DumpSink& dump_;
+  engine::StopSignals signals_;  // first: the window and audio then leave SIGINT and SIGTERM to us
   engine::SdlRender* sdl_ = nullptr;  // owned by the engine
   std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<DesktopInput> desktop_;
+  std::unique_ptr<engine::DesktopWindow> window_;
+  std::unique_ptr<engine::DesktopInput> desktop_;
   std::unique_ptr<ScriptPlayer> player_;
   std::unique_ptr<bot::Autoplay> autoplay_;
   Script botScript_;

@@ -8,6 +8,7 @@ struct Options;
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;    // a window, a file or a picture could not be made
 inline constexpr int kExitBadInput = 2;  // bad command line, script or settings file
+inline constexpr int kExitSignalled = 128;  // plus the signal that stopped the run (after saving)
 
 // Runs the game the options describe: headless (fixed frames, silent, as
 // fast as possible) or in a window, with an optional script, dump and

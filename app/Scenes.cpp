@@ -8,6 +8,9 @@
 #include "ads/loadPicture.h"
 #include "app/Art.h"
 #include "app/Content.h"
+#include "app/SettingsScreens.h"
+#include "world/HudLayout.h"
+#include "app/UiBuild.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Joystick.h"
@@ -19,6 +22,7 @@
 #include "inventory/buttonUI.h"
 #include "inventory/craftInventoryUI.h"
 #include "inventory/inventoryUI.h"
+#include "menu/MenuLayout.h"
 #include "menu/SavedGame.h"
 #include "menu/StartHidden.h"
 #include "menu/StickColors.h"
@@ -32,6 +36,9 @@
 #include "world/Catalogue.h"
 #include "world/LevelLayouts.h"
 #include "world/Loading.h"
+#include "world/LuckyTally.h"
+#include "world/PauseHint.h"
+#include "world/RetryLabel.h"
 #include "world/SavedState.h"
 #include "world/display.h"
 #include "world/menuUI.h"
@@ -50,65 +57,23 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
+using ui::button;
+using ui::image;
+using ui::kDim;
+using ui::kSoftText;
+using ui::kSolidPanel;
+using ui::kTextRim;
+using ui::kWhite;
+using ui::labelButton;
+using ui::text;
+using ui::uiObject;
+
 constexpr Color kPanel{0.12f, 0.13f, 0.16f, 0.88f};
-constexpr Color kDim{0, 0, 0, 0.55f};
 
 // What one craft of each recipe button costs, invBut1 first; the four
 // buttons after them carry no recipe.
 constexpr std::array<int, 10> kRecipeCosts{6, 8, 4, 1, 1, 3, 3, 2, 6, 2};
 constexpr int kScreenSlots = 14;
-
-// --- small builders for screen-space objects ---
-GameObject& uiObject(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                     Vec2 pivot = {0.5f, 0.5f}) {
-  GameObject& o = s.create(name, parent);
-  auto& rt = o.add<RectTransform>();
-  rt.anchor = anchor;
-  rt.offset = offset;
-  rt.size = size;
-  rt.pivot = pivot;
-  return o;
-}
-
-Image& image(GameObject& o, engine::SpritePtr sprite, Color c = kWhite, bool raycast = true) {
-  auto& img = o.add<Image>();
-  img.sprite = std::move(sprite);
-  img.color = c;
-  img.raycastTarget = raycast;
-  return img;
-}
-
-Text& text(GameObject& o, const std::string& t, float size, Color c = kWhite,
-           engine::TextAlign align = engine::TextAlign::Center) {
-  auto& tx = o.add<Text>();
-  tx.text = t;
-  tx.fontSize = size;
-  tx.color = c;
-  tx.align = align;
-  return tx;
-}
-
-GameObject& button(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                   engine::SpritePtr icon) {
-  const auto& pics = art::pictures();
-  GameObject& b = uiObject(s, parent, name, anchor, offset, size);
-  image(b, pics.button);
-  b.add<Button>();
-  if (icon) {
-    GameObject& ic = uiObject(s, &b, name + "Icon", {0.5f, 0.5f}, {0, 0}, {size.y * 0.6f, size.y * 0.6f});
-    image(ic, icon, kWhite, false);
-  }
-  return b;
-}
-
-GameObject& labelButton(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                        const std::string& label) {
-  GameObject& b = button(s, parent, name, anchor, offset, size, nullptr);
-  GameObject& t = uiObject(s, &b, name + "Label", {0.5f, 0.5f}, {0, 0}, size);
-  text(t, label, size.y * 0.45f);
-  return b;
-}
 
 // A pointer event list of `b` calls one operation of its behaviour T.
 template <class T>
@@ -127,8 +92,10 @@ GameObject& slotButton(Scene& s, GameObject* parent, const std::string& name, Ve
   b.add<Button>();
   GameObject& pic = uiObject(s, &b, "picture", {0.5f, 0.5f}, {0, 0}, {54, 54});
   image(pic, pics.blank, kWhite, false);
-  GameObject& count = uiObject(s, &b, "count", {1, 1}, {-6, -4}, {60, 28}, {1, 1});
-  text(count, "", 22, kWhite, engine::TextAlign::Right);
+  // White digits with a dark rim, over a third of the slot's height: the
+  // HUD layout sizes them with the slot.
+  GameObject& count = uiObject(s, &b, "count", {1, 1}, {-5, -2}, {68, 30}, {1, 1});
+  text(count, "", 27, kWhite, engine::TextAlign::Right).outline = kTextRim;
   return b;
 }
 
@@ -296,6 +263,7 @@ void buildSky(Level& L) {
   msr.sprite = pics.moon;
   msr.drawSize = {1.6f, 1.6f};
   msr.order = -95;
+  moon.setActive(false);  // up only at night
   GameObject& sun = s.create("sun");
   sun.setLocalPosition({c.x, c.y + 5, 0});
   auto& ssr = sun.add<engine::SpriteRenderer>();
@@ -389,10 +357,13 @@ void buildHud(Level& L) {
   GameObject& craft = screenPanel(s, &canvas, "CraftingInventory", 340, {0.6f, 0.75f, 0.55f, 0.95f});
   for (int i = 0; i < kScreenSlots; ++i) recipeButton(s, &craft, i + 1);
   d.craftingInventory = &craft;
-  // Health bar top-left; it shrinks towards its left pivot.
-  GameObject& healthGroup = uiObject(s, &canvas, "healthBarGroup", {0, 0}, {30, 30}, {300, 34}, {0, 0});
-  image(healthGroup, pics.healthBarBack);
-  GameObject& health = uiObject(s, &healthGroup, "healthBar", {0, 0.5f}, {4, 0}, {292, 26}, {0, 0.5f});
+  // Health top-left: a heart, then the bar, which shrinks towards its left
+  // pivot. All three share the bar's parent, which a death hides.
+  GameObject& healthGroup = uiObject(s, &canvas, "healthBarGroup", {0, 0}, {16, 16}, {282, 36}, {0, 0});
+  image(uiObject(s, &healthGroup, "heart", {0, 0.5f}, {0, 0}, {36, 36}, {0, 0.5f}), pics.heart, kWhite, false);
+  image(uiObject(s, &healthGroup, "healthBack", {0, 0.5f}, {42, 0}, {240, 28}, {0, 0.5f}), pics.healthBarBack,
+        kWhite, false);
+  GameObject& health = uiObject(s, &healthGroup, "healthBar", {0, 0.5f}, {46, 0}, {232, 20}, {0, 0.5f});
   image(health, pics.healthBar, kWhite, false);
   if (auto* st = L.player->get<stick>()) {
     st->healthBar = &health;
@@ -403,46 +374,91 @@ void buildHud(Level& L) {
     follow->moon = s.findAny("moon");
     follow->oblaciGroup = s.findAny("oblaciGroup");
   }
-  GameObject& caption = uiObject(s, &canvas, "levelText", {0, 0}, {32, 80}, {300, 40}, {0, 0});
-  text(caption, "LEVEL", 30, kWhite, engine::TextAlign::Left);
+  GameObject& caption = uiObject(s, &canvas, "levelText", {0, 0}, {16, 58}, {220, 40}, {0, 0});
+  text(caption, "LEVEL", 30, kWhite, engine::TextAlign::Left).outline = kTextRim;
   d.levelText = &caption;
+  auto& layout = canvas.add<HudLayout>();
+  layout.health = &healthGroup;
+  layout.levelText = &caption;
+  layout.bar = &bar;
+  layout.inventoryButton = &openInventory;
+  layout.longInventory = &longInv;
+  layout.chestInventory = &chestInv;
+  layout.craftingInventory = &craft;
+  layout.joystick = &joy;
+  layout.jump = s.findAny("jumpButton");
+  layout.attack = &attack;
+  layout.eat = &eat;
+  layout.throwButton = s.findAny("throwButton");
+  layout.pause = s.findAny("pauseButton");
 }
 
-void buildPanels(Level& L) {
+// A click calls one operation of the behaviour on the clicked object.
+template <class Op>
+void onClick(GameObject& b, Op op) {
+  b.get<Button>()->onClick.push_back([ref = b.ref(), op] {
+    if (GameObject* o = ref.get()) op(*o);
+  });
+}
+
+// The HUD layout places and sizes the end panels with everything else.
+HudLayout& hudLayout(Level& L) { return *L.canvas->get<HudLayout>(); }
+
+void buildCompletedPanel(Level& L) {
   Scene& s = L.scene;
-  display& d = *L.world;
-  // A click calls one operation of the behaviour on the clicked object.
-  auto onClick = [](GameObject& b, auto op) {
-    b.get<Button>()->onClick.push_back([ref = b.ref(), op] {
-      if (GameObject* o = ref.get()) op(*o);
-    });
-  };
   GameObject& done = uiObject(s, L.canvas, "levelCompletedUI", {0.5f, 0.5f}, {0, 0}, {560, 380});
   image(done, nullptr, kPanel);
-  text(uiObject(s, &done, "completedTitle", {0.5f, 0}, {0, 60}, {520, 60}), "LEVEL COMPLETED", 44);
-  GameObject& next = labelButton(s, &done, "nextButton", {0.5f, 1}, {0, -70}, {240, 80}, "Next");
+  text(uiObject(s, &done, "completedTitle", {0.5f, 0}, {0, 44}, {520, 56}), "LEVEL COMPLETED", 44);
+  GameObject& next = labelButton(s, &done, "nextButton", {0.5f, 1}, {0, -56}, {240, 72}, "Next");
   next.add<menuUI>();
   onClick(next, [](GameObject& o) { o.get<menuUI>()->OnClickNext(); });
-  for (int i = 0; i < 4; ++i)  // four lucky-block pictures between title and time
-    image(uiObject(s, &done, "luckyIcon" + std::to_string(i + 1), {0.5f, 0.5f}, {-120.f + 80 * i, -40}, {56, 56}),
-          art::pictures().blocks[27], kWhite, false);
-  text(uiObject(s, &done, "timeText", {0.5f, 0.5f}, {0, 40}, {520, 44}), "", 30);  // child 6
+  // One lucky-block picture per lucky target the level had, filled in when shown.
+  GameObject& icons = uiObject(s, &done, "luckyIcons", {0.5f, 0}, {0, 148}, {520, 56});
+  auto& tally = done.add<LuckyTally>();
+  tally.icons = &icons;
+  tally.picture = art::pictures().blocks[size_t(kinds::luckyBlock)];
+  tally.label = &text(uiObject(s, &done, "luckyLabel", {0.5f, 0}, {0, 196}, {520, 28}), "", 22, kSoftText).gameObject();
+  tally.levelLine = &text(uiObject(s, &done, "completedLevel", {0.5f, 0}, {0, 92}, {520, 32}), "", 26, kSoftText)
+                         .gameObject();
+  text(uiObject(s, &done, "keptNote", {0.5f, 0}, {0, 272}, {520, 24}), "Your inventory goes with you", 20, kSoftText);
+  text(uiObject(s, &done, "timeText", {0.5f, 0}, {0, 236}, {520, 40}), "", 30);  // child 6
   done.setActive(false);
-  d.levelCompletedUI = &done;
-  GameObject& failed = uiObject(s, L.canvas, "levelFailedUI", {0.5f, 0.5f}, {0, 0}, {560, 320});
+  L.world->levelCompletedUI = &done;
+  hudLayout(L).levelCompleted = &done;
+}
+
+void buildFailedPanel(Level& L) {
+  Scene& s = L.scene;
+  GameObject& failed = uiObject(s, L.canvas, "levelFailedUI", {0.5f, 0.5f}, {0, 0}, {560, 380});
   image(failed, nullptr, kPanel);
-  text(uiObject(s, &failed, "failedTitle", {0.5f, 0}, {0, 70}, {520, 60}), "YOU DIED", 48, {1, 0.45f, 0.4f, 1});
-  GameObject& retry = labelButton(s, &failed, "retryButton", {0.5f, 1}, {0, -80}, {240, 80}, "Retry");
+  text(uiObject(s, &failed, "failedTitle", {0.5f, 0}, {0, 64}, {520, 60}), "YOU DIED", 48, {1, 0.45f, 0.4f, 1});
+  text(uiObject(s, &failed, "lostNote", {0.5f, 0}, {0, 140}, {520, 36}), "Your inventory is lost", 26, kSoftText);
+  // "Retry level N": the level the stored number now names, filled in when shown.
+  GameObject& retry = labelButton(s, &failed, "retryButton", {0.5f, 1}, {-85, -80}, {300, 80}, "Retry");
+  retry.child(0)->get<Text>()->fontSize = 30;
   retry.add<menuUI>();
+  retry.add<RetryLabel>();
   onClick(retry, [](GameObject& o) { o.get<menuUI>()->OnClickRetry(); });
+  GameObject& menu = labelButton(s, &failed, "failedMenuButton", {0.5f, 1}, {165, -80}, {180, 80}, "Menu");
+  menu.add<menuButtonUI>();
+  onClick(menu, [](GameObject& o) { o.get<menuButtonUI>()->onClickBackPause(); });
   failed.setActive(false);
-  d.levelFailedUI = &failed;
+  L.world->levelFailedUI = &failed;
+  hudLayout(L).levelFailed = &failed;
+}
+
+void buildPausePanel(Level& L) {
+  Scene& s = L.scene;
   GameObject& pause = uiObject(s, L.canvas, "PauseUI", {0.5f, 0.5f}, {0, 0}, {0, 0});
   pause.get<RectTransform>()->stretch = true;
   image(pause, nullptr, kDim);
-  text(uiObject(s, &pause, "pausedTitle", {0.5f, 0.5f}, {0, -80}, {600, 80}), "PAUSED - tap to resume", 40);
   pause.add<Button>();  // a tap anywhere on the panel resumes; scripts press it by name
-  GameObject& back = labelButton(s, &pause, "backButton", {0.5f, 0.5f}, {0, 60}, {260, 80}, "Menu");
+  // Words and the back button, placed clear of the bar by the HUD layout.
+  GameObject& box = uiObject(s, &pause, "pauseBox", {0.5f, 0.5f}, {0, 0}, {560, 270});
+  text(uiObject(s, &box, "pausedTitle", {0.5f, 0}, {0, 35}, {540, 70}), "PAUSED", 56).outline = kTextRim;
+  // How to resume, in the words of the device: click or Esc, or a tap.
+  text(uiObject(s, &box, "pauseHint", {0.5f, 0}, {0, 100}, {540, 44}), "", 30).gameObject().add<PauseHint>();
+  GameObject& back = labelButton(s, &box, "backButton", {0.5f, 1}, {0, -40}, {260, 80}, "Menu");
   back.add<menuButtonUI>();
   onClick(back, [](GameObject& o) { o.get<menuButtonUI>()->onClickBackPause(); });
   GameObject* pauseObj = s.findAny("pauseButton");
@@ -454,14 +470,27 @@ void buildPanels(Level& L) {
   }
   if (pauseObj) onClick(*pauseObj, [](GameObject& o) { o.get<pauseButton>()->onClickPause(); });
   pause.setActive(false);
-  d.pauseUI = &pause;
+  L.world->pauseUI = &pause;
+  hudLayout(L).pauseBox = &box;
+}
+
+void buildLoadingCover(Level& L) {
+  Scene& s = L.scene;
   // Drawn over everything for a moment after the load; taps pass through.
   GameObject& cover = uiObject(s, L.canvas, "Loading", {0.5f, 0.5f}, {0, 0}, {0, 0});
   cover.get<RectTransform>()->stretch = true;
-  // A veil, not a wall: the freshly built level already shows through it.
+  // A veil, not a wall: the freshly built level already shows through it,
+  // and it fades within a fraction of a second.
   image(cover, nullptr, {0.08f, 0.09f, 0.11f, 0.45f}, false);
   text(uiObject(s, &cover, "loadingText", {0.5f, 0.5f}, {0, 0}, {600, 80}), "Loading...", 44);
   cover.add<Loading>();
+}
+
+void buildPanels(Level& L) {
+  buildCompletedPanel(L);
+  buildFailedPanel(L);
+  buildPausePanel(L);
+  buildLoadingCover(L);
 }
 
 void buildBelowLevel(Level& L) {
@@ -492,7 +521,6 @@ void buildLevelScene(Scene& s, const Content& content, const AdSettings& setting
 
 // --- the menu scene ---
 
-constexpr Color kSolidPanel{0.15f, 0.16f, 0.19f, 1};  // a modal box hides what is behind it
 
 // A click calls one operation of behaviour B on the clicked object.
 template <class B>
@@ -534,7 +562,7 @@ void buildMenuBackdrop(Scene& s) {
   const std::array<Vec2, 3> clouds{{{-3, 6.6f}, {5.5f, 5.8f}, {10.5f, 7}}};
   for (size_t i = 0; i < clouds.size(); ++i)
     picture("cloud" + std::to_string(i + 1), pics.cloud, clouds[i], {4.8f, 2.4f}, -80);
-  for (int col = -8; col <= 8; ++col) {
+  for (int col = -13; col <= 13; ++col) {  // wide enough for a 21:9 picture
     picture("ground", pics.blocks[size_t(kinds::dirt)], {cellCoord(col), -2.4f}, {kGrid, kGrid}, 0);
     picture("ground", pics.blocks[size_t(kinds::grass)], {cellCoord(col), -4.0f}, {kGrid, kGrid}, 0);
   }
@@ -593,23 +621,27 @@ void buildColorChooser(Scene& s, GameObject& canvas) {
 GameObject& buildSettingsPanel(Scene& s, GameObject& canvas) {
   const auto& pics = art::pictures();
   const auto& icons = art::menuPictures();
-  GameObject& panel = uiObject(s, &canvas, "settingsPanel", {0.5f, 0.5f}, {0, 30}, {620, 500});
+  GameObject& panel = uiObject(s, &canvas, "settingsPanel", {0.5f, 0.5f}, {0, 30}, {620, 640});
   image(panel, nullptr, kSolidPanel);
-  image(uiObject(s, &panel, "settingsFrame", {0.5f, 0.5f}, {0, 0}, {620, 500}), pics.panel, kWhite, false);
-  text(uiObject(s, &panel, "settingsTitle", {0.5f, 0}, {0, 50}, {500, 60}), "SETTINGS", 50);
+  image(uiObject(s, &panel, "settingsFrame", {0.5f, 0.5f}, {0, 0}, {620, 640}), pics.panel, kWhite, false)
+      .gameObject()
+      .get<RectTransform>()
+      ->stretch = true;
+  text(uiObject(s, &panel, "settingsTitle", {0.5f, 0}, {0, 50}, {400, 60}), "SETTINGS", 50);  // clear of the close button
   menuButton(button(s, &panel, "closeSettings", {1, 0}, {-50, 50}, {70, 70}, icons.close),
              &menuButtonUI::onClickExitSettings);
-  text(uiObject(s, &panel, "soundCaption", {0, 0}, {60, 140}, {300, 60}, {0, 0.5f}), "Sound", 36, kWhite,
+  text(uiObject(s, &panel, "soundCaption", {0, 0}, {60, 140}, {250, 60}, {0, 0.5f}), "Sound", 36, kWhite,
        engine::TextAlign::Left);
   image(uiObject(s, &panel, "soundFrame", {1, 0}, {-110, 140}, {100, 100}), pics.slotFrame, kWhite, false);
   GameObject& sound = uiObject(s, &panel, "sound", {1, 0}, {-110, 140}, {72, 72});
   image(sound, icons.soundOn);
   sound.add<Button>();
   menuButton(sound, &menuButtonUI::onClickSound).soundSprites = {icons.soundOff, icons.soundOn};
-  text(uiObject(s, &panel, "resetCaption", {0, 0}, {60, 250}, {300, 60}, {0, 0.5f}), "Progress", 36, kWhite,
+  text(uiObject(s, &panel, "resetCaption", {0, 0}, {60, 240}, {250, 60}, {0, 0.5f}), "Progress", 36, kWhite,
        engine::TextAlign::Left);
-  menuButton(labelButton(s, &panel, "resetButton", {1, 0}, {-170, 250}, {250, 80}, "RESET"),
+  menuButton(labelButton(s, &panel, "resetButton", {1, 0}, {-170, 240}, {250, 80}, "RESET"),
              &menuButtonUI::onClickReset);
+  buildMoreSettings(s, canvas, panel, 340, 100);
   return panel;
 }
 
@@ -646,13 +678,13 @@ void buildPromoPanel(Scene& s, GameObject& canvas, const std::string& target, Ve
   GameObject& picture = uiObject(s, &root, target, {0.5f, 0.5f}, {0, 4}, {size.x - 40, size.y - 80});
   image(picture, nullptr, kWhite).enabled = false;
   picture.add<Button>();
-  GameObject& title = uiObject(s, &root, target + "Text", {0.5f, 0}, {0, 22}, {size.x, 30});
+  GameObject& title = uiObject(s, &root, target + "Text", {0.5f, 0}, {0, 22}, {size.x - 128, 30});  // clear of "AD"
   text(title, caption, 24).enabled = false;
-  GameObject& tapHint = uiObject(s, &root, target + "Text2", {0.5f, 1}, {0, -20}, {size.x, 26});
+  GameObject& tapHint = uiObject(s, &root, target + "Text2", {0.5f, 1}, {0, -18}, {size.x, 26});  // below the frame
   text(tapHint, "tap to play", 20, {1, 0.9f, 0.5f, 1}).enabled = false;
   GameObject& label = uiObject(s, &root, target + "AdLabel", {0, 0}, {32, 20}, {40, 22});
   image(label, nullptr, {0.95f, 0.75f, 0.1f, 1}, false);
-  text(uiObject(s, &label, target + "AdLabelText", {0.5f, 0.5f}, {0, 0}, {40, 22}), "AD", 16, {0, 0, 0, 1});
+  text(uiObject(s, &label, target + "AdLabelText", {0.5f, 0.5f}, {0, 0}, {40, 22}), "AD", 20, {0, 0, 0, 1});
   for (GameObject* hidden : {&bg, &picture, &frame, &label}) hidden->setActive(false);
   panel.imageToDisplay = &picture;
   panel.text = &title;
@@ -666,6 +698,29 @@ void buildPromoPanel(Scene& s, GameObject& canvas, const std::string& target, Ve
     if (GameObject* o = ref.get())
       if (Panel* p = o->get<Panel>()) p->onPictureUrlClick();
   });
+}
+
+// The menu's layout places its pieces from the picture's shape and size.
+void layOutMenu(Scene& s, GameObject& canvas) {
+  auto& layout = canvas.add<MenuLayout>();
+  std::vector<GameObject*> blocks;
+  for (GameObject* c : canvas.children())
+    if (c->name() == "titleBlock") blocks.push_back(c);
+  if (blocks.size() == 2) {
+    layout.blockLeft = blocks[0];
+    layout.blockRight = blocks[1];
+  }
+  layout.title = canvas.findChild("title");
+  layout.titleShadow = canvas.findChild("titleShadow");
+  layout.newGame = canvas.findChild("newGame");
+  layout.loadGame = canvas.findChild("loadGame");
+  layout.chooser = canvas.findChild("colorChooser");
+  layout.settingsButton = canvas.findChild("settingsButton");
+  layout.quit = canvas.findChild("quitButton");
+  layout.promoWeighted = canvas.findChild("promoWeightedPanel");
+  layout.promoSimple = canvas.findChild("promoSimplePanel");
+  layout.settingsPanel = canvas.findChild("settingsPanel");
+  layout.controlsPanel = s.findAny("controlsPanel");
 }
 
 void buildMenuScene(Scene& s, const AdSettings& settings) {
@@ -690,6 +745,7 @@ void buildMenuScene(Scene& s, const AdSettings& settings) {
                                "TRY THIS");
   GameObject& settingsPanel = buildSettingsPanel(s, canvas);
   GameObject& sure = buildNewGameSure(s, canvas);
+  layOutMenu(s, canvas);
   s.create("menuPanels").add<StartHidden>().panels = {&settingsPanel, &sure};
   GameObject* left = s.findAny("Left");
   for (GameObject* o : s.objects())
@@ -711,10 +767,15 @@ const char* pressableObjectNames() {
   return "in the level: invButton1..invButton21 (slots 0..20; 1..7 form the bar), chestSlot1..chestSlot14 "
          "(children of ChestInventory), invBut1..invBut14 (recipes, children of CraftingInventory), joystick, "
          "jumpButton, attackButton, eatButton, throwButton, pauseButton, inventoryButton (opens and closes "
-         "LongInventory), PauseUI, backButton, nextButton, retryButton; in the menu: newGame, loadGame, quitButton, "
-         "settingsButton, closeSettings, sound, resetButton, Left, Right, yesButton, noButton, and promoWeighted and "
-         "promoSimple while their panel shows. Other named objects: stick (warp moves it), LongInventory, "
-         "ChestInventory, CraftingInventory, DeleteChecker; in the menu settingsPanel, newGameSure, colorSwatch";
+         "LongInventory), PauseUI, backButton, nextButton, retryButton, failedMenuButton (on the failed panel); "
+         "in the menu: newGame, loadGame, quitButton, settingsButton, closeSettings, sound, resetButton, Left, "
+         "Right, yesButton, noButton, and promoWeighted and promoSimple while their panel shows; in its settings "
+         "uiSmall, uiNormal, uiLarge, controlsButton (the keys screen: bindJump1, bindJump2, bindJumpPad and so on "
+         "for MoveLeft, MoveRight, MoveUp, MoveDown, Jump, Attack, Eat, Throw, Inventory, Pause, Slot1..Slot7; "
+         "controlsDefaults, closeControls) and layoutButton (the layout editor: layoutJoystick, layoutJump, "
+         "layoutAttack, layoutSmaller, layoutBigger, layoutReset, layoutDone). Other named objects: stick (warp "
+         "moves it), LongInventory, ChestInventory, CraftingInventory, DeleteChecker; in the menu settingsPanel, "
+         "newGameSure, colorSwatch, controlsScreen, layoutEditor";
 }
 
 }  // namespace game

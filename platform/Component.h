@@ -72,6 +72,10 @@ class BehaviourBase : public Component {
   // Raised by the object's animator (for example at the end of a swing).
   virtual void onAnimationEvent(const std::string&) {}
 
+  // The process is about to end (window closed, stop signal, end of a run,
+  // quit): the last moment to keep anything.
+  virtual void onApplicationQuit() {}
+
   // Runs the routine up to its first wait now; it then belongs to this
   // behaviour's object and ends when that object is destroyed or deactivated.
   void startRoutine(Routine routine);

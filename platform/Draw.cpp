@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/Render.h"
@@ -85,10 +86,20 @@ void Engine::drawWorld() {
 }
 
 namespace {
+// The rim first: the text drawn a little off in each of eight directions.
+void drawUiText(RenderBackend& r, const Text& t, Vec2 at, float pixelHeight) {
+  if (t.outline.a > 0) {
+    const float d = std::max(1.f, std::round(pixelHeight / 14));
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (dx || dy) r.drawText(t.text, {at.x + float(dx) * d, at.y + float(dy) * d}, pixelHeight, t.outline, t.align);
+  }
+  r.drawText(t.text, at, pixelHeight, t.color, t.align);
+}
+
 void drawUiTree(RenderBackend& r, GameObject& o, Rect parent, Vec2 screen) {
   if (!o.activeSelf() || !o.alive()) return;
   Rect rect = uiRectIn(o, parent, screen);
-  float k = screen.y / RectTransform::kReferenceHeight;
   if (auto* img = o.get<Image>(); img && img->enabled) {
     if (img->sprite)
       r.drawSprite(*img->sprite, rect, img->color, false);
@@ -99,7 +110,7 @@ void drawUiTree(RenderBackend& r, GameObject& o, Rect parent, Vec2 screen) {
     Vec2 at = t->align == TextAlign::Left    ? Vec2{rect.x, rect.y + rect.h / 2}
               : t->align == TextAlign::Right ? Vec2{rect.x + rect.w, rect.y + rect.h / 2}
                                              : rect.center();
-    r.drawText(t->text, at, t->fontSize * k, t->color, t->align);
+    drawUiText(r, *t, at, t->fontSize * uiUnit(o, screen));
   }
   for (auto* c : o.children()) drawUiTree(r, *c, rect, screen);
 }
@@ -115,7 +126,7 @@ void Engine::drawKeyboard() {
   KeyboardHandle k = keyboard_.active();
   if (!k) return;
   Vec2 screen = screenSize();
-  float s = screen.y / RectTransform::kReferenceHeight;
+  float s = uiUnit(screen);
   Rect panel{screen.x * 0.2f, screen.y * 0.35f, screen.x * 0.6f, 120 * s};
   render_->fillRect({0, 0, screen.x, screen.y}, {0, 0, 0, 0.45f});
   render_->fillRect(panel, {0.95f, 0.93f, 0.88f, 1});

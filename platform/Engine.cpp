@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/Animator.h"
 #include "platform/Render.h"
@@ -22,6 +23,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<RenderBackend> render, std::
       audio_(audio ? std::move(audio) : std::make_unique<SilentAudio>()),
       store_(store ? std::move(store) : Store::open(":memory:")),
       random_(config.seed),
+      bindings_(InputBindings::load(*store_)),
       links_(config.openLinks) {
   auto gameTime = [this] { return time_.time; };
   ads_ = std::make_unique<AdServices>(std::make_unique<FakeAdMob>(gameTime, config.adFill),
@@ -108,6 +110,11 @@ void Engine::frame(double realDt) {
   scene_->flushRemovals();
   applyPendingLoad();
   ++time_.frameCount;
+}
+
+void Engine::shutdown() {
+  if (std::exchange(shutDown_, true) || !scene_) return;
+  scene_->runApplicationQuit();
 }
 
 void Engine::runFixedSteps() {

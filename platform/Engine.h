@@ -10,6 +10,7 @@
 #include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
+#include "platform/InputBindings.h"
 #include "platform/Keyboard.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
@@ -32,6 +33,9 @@ struct EngineConfig {
   bool adFill = true;      // the desktop stand-ins for the ad services fill every load
   bool openLinks = false;  // hand links to the system; otherwise only keep them
   WebLimits web;
+  // A window shows the frames: a player is watching. Headless runs are
+  // seen by nobody (at most by a screenshot of a chosen frame).
+  bool windowed = false;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -54,12 +58,15 @@ class Engine {
   const Time& time() const { return time_; }
   Random& random() { return random_; }
   Input& input() { return input_; }
+  // Which keys and pad buttons do what; read from the store at start-up.
+  InputBindings& bindings() { return bindings_; }
   UiSystem& ui() { return ui_; }
   AudioBackend& audio() { return *audio_; }
   Store& store() { return *store_; }
   ScreenKeyboard& keyboard() { return keyboard_; }
   RenderBackend& render() { return *render_; }
   Platform platform() const { return config_.platform; }
+  bool windowed() const { return config_.windowed; }
   AdServices& ads() { return *ads_; }
   LinkOpener& links() { return links_; }
   // Started on first use, so a run that fetches nothing starts no thread.
@@ -83,6 +90,9 @@ class Engine {
   int targetFrameRate() const { return targetFrameRate_; }
   void quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+  // The process is ending, however it was asked to: every running
+  // behaviour hears it once (onApplicationQuit). Later calls do nothing.
+  void shutdown();
 
   // One whole frame of `realDt` unscaled seconds. Input must already be fed.
   void frame(double realDt);
@@ -122,6 +132,7 @@ class Engine {
   Time time_;
   Random random_;
   Input input_;
+  InputBindings bindings_;
   UiSystem ui_;
   ScreenKeyboard keyboard_;
   std::unique_ptr<AdServices> ads_;
@@ -138,6 +149,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   int targetFrameRate_ = 60;
   bool quit_ = false;
+  bool shutDown_ = false;
   uint32_t serial_ = 0;
   bool recordClips_ = false;
   std::vector<ClipPtr> startedClips_;

@@ -1,5 +1,8 @@
 #pragma once
 #include <array>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -22,6 +25,14 @@ enum class VirtualButton {
   Jump, Pause, Slot1, Slot2, Slot3, Slot4, Slot5, Slot6, Slot7,
   Inventory, Eat, Throw, Attack,
   Count
+};
+
+// A key or pad button named the way SDL names it ("Space", "Left", "A";
+// "a", "start", "dpleft"), so stored bindings stay readable.
+struct Control {
+  bool pad = false;
+  std::string name;
+  bool operator==(const Control&) const = default;
 };
 
 // What the player did this frame. Raw events come from SDL or from a
@@ -47,6 +58,18 @@ class Input {
   Vec2 axes() const { return overridden_ ? overrideAxes_ : axes_; }
   // The window lost focus, or a phone app is going to the background.
   bool focusLost() const { return focusLost_; }
+  // The player last used a touch screen rather than a mouse.
+  bool touchScreen() const { return touchScreen_; }
+
+  // Remapping: after startCapture() the next key or pad button pressed is
+  // kept for takeCaptured() instead of acting.
+  void startCapture() {
+    capturing_ = true;
+    captured_.reset();
+  }
+  void cancelCapture() { capturing_ = false; }
+  bool capturing() const { return capturing_; }
+  std::optional<Control> takeCaptured() { return std::exchange(captured_, std::nullopt); }
 
   // --- feeding (backends and scripts) ---
   void beginFrame();
@@ -77,6 +100,14 @@ class Input {
     pointerPos_ = p;
   }
   void setFocusLost() { focusLost_ = true; }
+  void setTouchScreen(bool touch) { touchScreen_ = touch; }
+  // A press while capturing; false when nobody is capturing.
+  bool capture(const Control& c) {
+    if (!capturing_) return false;
+    captured_ = c;
+    capturing_ = false;
+    return true;
+  }
   Touch* findTouch(int finger);
   void claimForUi(int finger);
   void finishFrame();  // builds the world touch list
@@ -91,6 +122,9 @@ class Input {
   Vec2 overrideAxes_;
   bool overridden_ = false;
   bool focusLost_ = false;
+  bool touchScreen_ = false;
+  bool capturing_ = false;
+  std::optional<Control> captured_;
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@ Vec2 Joystick::value() const {
   int finger;
   Touch* touch = e.ui().capturingFinger(gameObject(), finger) ? e.input().findTouch(finger) : nullptr;
   if (touch) {
-    float k = screen.y / RectTransform::kReferenceHeight;
+    float k = uiUnit(gameObject(), screen);
     Vec2 c = uiRect(gameObject(), screen).center();
     Vec2 d{(touch->position.x - c.x) / (handleRange * k), -(touch->position.y - c.y) / (handleRange * k)};
     float len = d.length();

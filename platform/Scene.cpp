@@ -261,6 +261,10 @@ void Scene::runLateUpdates() {
   eachStarted(order_, [](BehaviourBase& b) { b.lateUpdate(); });
 }
 
+void Scene::runApplicationQuit() {
+  eachStarted(order_, [](BehaviourBase& b) { b.onApplicationQuit(); });
+}
+
 void Scene::dispatchContacts(bool afterStep) {
   // Handlers never reach this list: only this function changes pairs_.
   physics_.takeRecords(records_);

@@ -64,6 +64,7 @@ class Scene {
   void runRoutines(double now);
   void runLateUpdates();
   void flushRemovals();
+  void runApplicationQuit();
 
   // Routines.
   void startRoutine(BehaviourBase& owner, Routine routine);

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/Fonts.h"
+
 namespace engine {
 
 std::shared_ptr<Sprite> Sprite::make(std::string name, int w, int h) {
@@ -26,10 +28,6 @@ std::shared_ptr<Sprite> Sprite::make(std::string name, int w, int h) {
 
 namespace {
 
-constexpr const char* kFontPaths[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-};
 constexpr size_t kMaxTextTextures = 256;
 constexpr size_t kMaxSpriteTextures = 4096;
 
@@ -111,17 +109,12 @@ struct SdlRender::Caches {
 TTF_Font* SdlRender::Caches::font(int pixelHeight) {
   if (auto it = fonts.find(pixelHeight); it != fonts.end()) return it->second;
   if (fontMissing) return nullptr;
-  TTF_Font* opened = nullptr;
-  for (const char* path : kFontPaths)
-    if ((opened = TTF_OpenFont(path, pixelHeight))) break;
+  TTF_Font* opened = openFontWithLineHeight(pixelHeight);
   if (!opened) {
     std::fprintf(stderr, "SdlRender: no font could be opened (%s); text is not drawn\n", TTF_GetError());
     fontMissing = true;
     return nullptr;
   }
-  int lineHeight = TTF_FontHeight(opened);
-  if (lineHeight > 0 && lineHeight != pixelHeight)
-    TTF_SetFontSize(opened, std::max(1, int(std::lround(float(pixelHeight) * pixelHeight / lineHeight))));
   fonts[pixelHeight] = opened;
   return opened;
 }

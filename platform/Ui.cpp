@@ -10,16 +10,48 @@ namespace engine {
 
 bool isUiObject(const GameObject& obj) { return obj.get<RectTransform>() != nullptr; }
 
+void placeInParent(GameObject* obj, const Rect& r) {
+  RectTransform* rt = obj ? obj->get<RectTransform>() : nullptr;
+  if (!rt) return;
+  rt->anchor = {0, 0};
+  rt->pivot = {0, 0};
+  rt->offset = {r.x, r.y};
+  rt->size = {r.w, r.h};
+}
+
+void placeWithIcon(GameObject* obj, const Rect& r, float iconShare) {
+  placeInParent(obj, r);
+  GameObject* icon = obj ? obj->child(0) : nullptr;
+  if (!icon || icon->get<Button>()) return;
+  if (RectTransform* rt = icon->get<RectTransform>()) rt->size = {r.h * iconShare, r.h * iconShare};
+}
+
 Rect uiRect(const GameObject& obj, Vec2 screen) {
   GameObject* p = obj.parent();
   Rect parent = p && isUiObject(*p) ? uiRect(*p, screen) : Rect{0, 0, screen.x, screen.y};
   return uiRectIn(obj, parent, screen);
 }
 
+float uiUnit(Vec2 screen, float canvasScale) {
+  return std::min(screen.x, screen.y) / RectTransform::kReferenceHeight * canvasScale;
+}
+
+float uiUnit(const GameObject& obj, Vec2 screen) {
+  const GameObject* root = &obj;
+  while (root->parent() && isUiObject(*root->parent())) root = root->parent();
+  const RectTransform* rt = root->get<RectTransform>();
+  return uiUnit(screen, rt ? rt->canvasScale : 1);
+}
+
+Vec2 uiCanvasSize(Vec2 screen, float canvasScale) {
+  const float k = uiUnit(screen, canvasScale);
+  return k > 0 ? Vec2{screen.x / k, screen.y / k} : Vec2{};
+}
+
 Rect uiRectIn(const GameObject& obj, Rect parent, Vec2 screen) {
   const RectTransform* rt = obj.get<RectTransform>();
   if (!rt || rt->stretch) return parent;
-  float k = screen.y / RectTransform::kReferenceHeight;
+  float k = uiUnit(obj, screen);
   // The object's own scale shrinks the rect towards its pivot (health bars).
   Vec2 sc = obj.localScale();
   float w = rt->size.x * k * sc.x, h = rt->size.y * k * sc.y;

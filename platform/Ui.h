@@ -15,17 +15,20 @@ class Engine;
 class Input;
 class Scene;
 
-// Screen-space layout. Units are pixels of a 1280x720 reference canvas
-// that scales with the window's height. The element's pivot sits at
-// `anchor` (fraction of the parent rect, origin top-left) plus `offset`.
+// Screen-space layout. Units are reference pixels: the shorter side of the
+// picture is 720 of them (1280x720 landscape, 720x1280 portrait), times the
+// scale of the root canvas. The element's pivot sits at `anchor` (fraction
+// of the parent rect, origin top-left) plus `offset`.
 class RectTransform : public Copyable<RectTransform> {
  public:
-  static constexpr float kReferenceHeight = 720;
+  static constexpr float kReferenceHeight = 720;  // reference pixels along the shorter side
   Vec2 anchor{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 offset{0, 0};
   Vec2 size{100, 100};
   bool stretch = false;  // fill the parent rect (a canvas or a full-screen cover)
+  // On a root canvas: grows or shrinks everything it holds (the UI size setting).
+  float canvasScale = 1;
 };
 
 class Image : public Copyable<Image> {
@@ -43,6 +46,7 @@ class Text : public Copyable<Text> {
   Color color{};
   TextAlign align = TextAlign::Center;
   bool raycastTarget = false;
+  Color outline{0, 0, 0, 0};  // a dark rim keeps text readable on any background; alpha 0: none
 };
 
 // Makes its object a pointer target: the topmost raycast target under a
@@ -87,12 +91,25 @@ class UiSystem {
   std::vector<Capture> captures_;
 };
 
+// Screen pixels per reference pixel on a `screen`-sized picture.
+float uiUnit(Vec2 screen, float canvasScale = 1);
+// The same for one UI object: its root canvas's scale applies.
+float uiUnit(const GameObject& obj, Vec2 screen);
+// The size of the canvas in reference pixels.
+Vec2 uiCanvasSize(Vec2 screen, float canvasScale = 1);
+
 // Screen rect of a UI object, walking up its RectTransform parents.
 Rect uiRect(const GameObject& obj, Vec2 screen);
 // The same when the parent's rect is already known (tree walks use this,
 // so a pass over the UI stays linear in its size).
 Rect uiRectIn(const GameObject& obj, Rect parent, Vec2 screen);
 bool isUiObject(const GameObject& obj);
+// Puts a UI object (null: nothing) at `r`: its top-left corner and size in
+// reference pixels of its parent's rect.
+void placeInParent(GameObject* obj, const Rect& r);
+// The same, and its picture (child 0, unless that is a button) square at
+// `iconShare` of its height.
+void placeWithIcon(GameObject* obj, const Rect& r, float iconShare);
 // The nearest ancestor-or-self carrying a Button.
 GameObject* buttonOf(GameObject* obj);
 

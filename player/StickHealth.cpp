@@ -71,6 +71,7 @@ void stick::playerDied() {
     if (auto* follow = cam->get<cameraFollow>()) follow->follow = false;
   if (d && !d->inventoryShortButtons.empty()) hide(parentOf(d->inventoryShortButtons[0]));
   hide(parentOf(healthBar));
+  if (d) d->hideTouchControls();
   if (d)
     if (engine::GameObject* failed = d->levelFailedUI.get()) failed->setActive(true);
   gameObject().scene()->destroy(gameObject());

@@ -75,6 +75,7 @@ engine::Routine display::waitAndShowCompleted() {
       if (auto* text = timeObj->get<engine::Text>()) text->text = "Time Played: " + playTimeText(scoreTimer) + "s";
   setShown(levelCompletedUI.get(), true);
   setShown(st->joy.get(), false);
+  hideTouchControls();
   if (!inventoryShortButtons.empty()) setShown(parentOf(inventoryShortButtons[0]), false);
   setShown(parentOf(st->healthBar), false);
   setShown(&st->gameObject(), false);

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
+#include "player/cameraFollow.h"
 #include "player/stick.h"
 #include "world/Catalogue.h"
 #include "world/LevelLayouts.h"
@@ -69,8 +70,17 @@ void display::update() {
   // its reference-pixel offset from the top-left corner is the pointer's.
   if (GameObject* ind = movingIndicator.get(); ind && ind->activeSelf())
     if (auto* rt = ind->get<engine::RectTransform>())
-      rt->offset = e.input().pointerPosition() * (engine::RectTransform::kReferenceHeight / e.screenSize().y);
+      rt->offset = e.input().pointerPosition() * (1 / engine::uiUnit(*ind, e.screenSize()));
   handleTouches();
+}
+
+bool display::playing() const {
+  const stick* st = playerStick();
+  return !isMenuScene() && !levelFinished && st && st->live;
+}
+
+void display::onApplicationQuit() {
+  if (playing()) encodeData();
 }
 
 void display::buildLevel() {
@@ -114,6 +124,9 @@ void display::SetNight() {
   if (GameObject* b = bg.get())
     if (auto* sr = b->get<engine::SpriteRenderer>()) sr->color = {0.1686275f, 0.2117647f, 0.254902f, 1};
   if (GameObject* s = sun.get()) s->setActive(false);
+  // The moon rises as the sun goes: never both, never neither.
+  if (auto* sky = gameObject().get<cameraFollow>())
+    if (GameObject* m = sky->moon.get()) m->setActive(true);
 }
 
 void display::SetSnow() {
@@ -133,6 +146,12 @@ GameObject* display::createItem(int index, Vec3 pos) {
   GameObject& obj = gameObject().scene()->instantiate(*items[size_t(index)], pos);
   obj.setActive(true);
   return obj.alive() ? &obj : nullptr;
+}
+
+void display::hideTouchControls() {
+  stick* st = playerStick();
+  GameObject* joy = st ? st->joy.get() : nullptr;
+  if (GameObject* group = joy ? joy->parent() : nullptr) group->setActive(false);
 }
 
 void display::playClip(int clip) {

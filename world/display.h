@@ -65,6 +65,8 @@ class display : public engine::Behaviour<display> {
   void awake() override;
   void start() override;
   void update() override;
+  // Ending the process mid-level keeps the inventory and health, as a pause does.
+  void onApplicationQuit() override;
 
   // Saved state.
   void encodeData();
@@ -96,10 +98,15 @@ class display : public engine::Behaviour<display> {
   engine::GameObject* createBlock(int index, engine::Vec3 pos);
   // Item template N at a position, top level, active.
   engine::GameObject* createItem(int index, engine::Vec3 pos);
+  // The joystick, the action buttons and the pause button go while a
+  // level-end panel is up (they all sit in the joystick's group).
+  void hideTouchControls();
   // Plays clip N on emitter 0 when sound is on.
   void playClip(int clip);
   stick* playerStick() const;
   bool isMenuScene() const;
+  // A level is being played: not finished, not failed, the player alive.
+  bool playing() const;
   // The world manager of the running scene (on the main camera), or nullptr.
   static display* find();
 

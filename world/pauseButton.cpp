@@ -2,7 +2,6 @@
 
 #include "menu/menuButtonUI.h"
 #include "platform/Engine.h"
-#include "player/stick.h"
 #include "world/display.h"
 
 namespace game {
@@ -28,8 +27,7 @@ bool pauseButton::pointerOverBackButton() const {
 // Only a running level is paused by Esc or by losing focus.
 bool pauseButton::playing() const {
   const display* d = display::find();
-  const stick* st = d ? d->playerStick() : nullptr;
-  return engine().timeScale() != 0 && d && !d->levelFinished && st && st->live;
+  return engine().timeScale() != 0 && d && d->playing();
 }
 
 void pauseButton::onClickPause() {
@@ -49,16 +47,20 @@ void pauseButton::resume() {
   setShown(backButton.get(), false);
 }
 
-// The pointer-down that opened the panel must not also close it.
+// The press that opened the panel must not also close it, nor the one
+// that closed it open it again.
 void pauseButton::onEnable() { shownInFrame_ = engine().time().frameCount; }
 
 void pauseButton::update() {
   const engine::Input& in = engine().input();
+  const bool fresh = engine().time().frameCount == shownInFrame_;
+  const bool pauseKey = in.buttonDown(engine::VirtualButton::Pause) && !fresh;
   if (onPausePanel()) {
-    if (in.pointerDown() && engine().time().frameCount != shownInFrame_ && !pointerOverBackButton()) resume();
+    // Esc or the pad's Start resumes as well as pausing.
+    if ((in.pointerDown() && !fresh && !pointerOverBackButton()) || pauseKey) resume();
     return;
   }
-  if ((in.buttonDown(engine::VirtualButton::Pause) || in.focusLost()) && playing()) onClickPause();
+  if ((pauseKey || in.focusLost()) && playing()) onClickPause();
 }
 
 }  // namespace game

@@ -30,6 +30,7 @@ struct WorldSetup {
   bool adFill = true;
   game::AdSettings ads;
   engine::WebLimits web;
+  engine::Vec2 screen{1280, 720};  // the picture's size in pixels
 };
 
 class GameWorld {
@@ -43,6 +44,7 @@ class GameWorld {
     store->setInt(game::keys::globalLevel, level);
     if (prepare) prepare(*store);
     engine::EngineConfig cfg;
+    cfg.screen = setup.screen;
     cfg.gravity = game::tuning::kGravity;
     cfg.seed = seed;
     cfg.platform = setup.platform;

@@ -1,0 +1,109 @@
+#include "platform/DesktopWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Store.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kX = "windowX";
+constexpr const char* kY = "windowY";
+constexpr const char* kWidth = "windowWidth";
+constexpr const char* kHeight = "windowHeight";
+constexpr const char* kFullscreen = "windowFullscreen";
+constexpr int kMinSide = 64;
+constexpr int kUnset = -1;
+
+bool fullscreen(SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+// Whether a good piece of the rectangle lies on some display.
+bool onSomeDisplay(const SDL_Rect& r) {
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds, common;
+    if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && SDL_IntersectRect(&r, &bounds, &common) &&
+        common.w >= kMinSide && common.h >= kMinSide)
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
+std::string DesktopWindow::missingDisplay() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display could be opened (") + SDL_GetError() + ")";
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool invisible = driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (invisible && !(asked && *asked)) return "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)";
+  return "";
+}
+
+DesktopWindow::DesktopWindow(SDL_Window* window, Store& store, bool sizeGiven) : window_(window), store_(store) {
+  restore(sizeGiven);
+  if (SDL_Renderer* r = SDL_GetRenderer(window_)) {
+    SDL_RendererInfo info{};
+    vsync_ = SDL_RenderSetVSync(r, 1) == 0 && SDL_GetRendererInfo(r, &info) == 0 &&
+             (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
+}
+
+void DesktopWindow::restore(bool sizeGiven) {
+  SDL_GetWindowPosition(window_, &x_, &y_);
+  SDL_GetWindowSize(window_, &w_, &h_);
+  const int w = store_.getInt(kWidth, kUnset), h = store_.getInt(kHeight, kUnset);
+  const int x = store_.getInt(kX, kUnset), y = store_.getInt(kY, kUnset);
+  if (!sizeGiven && w >= kMinSide && h >= kMinSide) {
+    w_ = w;
+    h_ = h;
+    SDL_SetWindowSize(window_, w_, h_);
+  }
+  // A place on a screen that is no longer there is forgotten.
+  if (store_.hasKey(kX) && store_.hasKey(kY) && onSomeDisplay({x, y, w_, h_})) {
+    x_ = x;
+    y_ = y;
+    SDL_SetWindowPosition(window_, x_, y_);
+  }
+  if (store_.getInt(kFullscreen, 0) == 1) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void DesktopWindow::toggleFullscreen() {
+  if (!fullscreen(window_)) {
+    noteWindowed();
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  // Back to the window as it was, whatever the window manager remembers.
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowSize(window_, w_, h_);
+  SDL_SetWindowPosition(window_, x_, y_);
+}
+
+void DesktopWindow::handle(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return;
+  if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) noteWindowed();
+}
+
+// Fullscreen has the display's size; what comes back is the window's own.
+void DesktopWindow::noteWindowed() {
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+    return;
+  SDL_GetWindowPosition(window_, &x_, &y_);
+  SDL_GetWindowSize(window_, &w_, &h_);
+}
+
+void DesktopWindow::remember() {
+  noteWindowed();
+  store_.setInt(kX, x_);
+  store_.setInt(kY, y_);
+  store_.setInt(kWidth, w_);
+  store_.setInt(kHeight, h_);
+  store_.setInt(kFullscreen, fullscreen(window_) ? 1 : 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,263 @@
+// The desktop's controls through the real SDL backend: key and pad events
+// (pushed into SDL's queue as a keyboard would), the player's bindings,
+// fullscreen, the remembered window, and the frame pacing.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "platform/DesktopInput.h"
+#include "platform/DesktopWindow.h"
+#include "platform/Engine.h"
+#include "platform/FramePacer.h"
+#include "platform/InputBindings.h"
+#include "platform/SdlRender.h"
+#include "platform/Store.h"
+#include "tests/support/Program.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using engine::Action;
+using engine::Control;
+using engine::InputBindings;
+using engine::VirtualButton;
+
+// An engine with an offscreen renderer and the desktop backend on it.
+class Desktop {
+ public:
+  explicit Desktop(std::unique_ptr<engine::Store> store = engine::Store::open(":memory:")) {
+    auto render = engine::SdlRender::createOffscreen(320, 240);
+    sdl_ = render.get();
+    engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{}, std::move(render), nullptr, std::move(store));
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    input_ = std::make_unique<engine::DesktopInput>(*sdl_, nullptr);
+  }
+  ~Desktop() {
+    input_.reset();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+
+  engine::Engine& engine() { return *engine_; }
+  engine::Input& in() { return engine_->input(); }
+
+  // One frame's worth of events, then the poll a frame starts with.
+  void frame(const std::vector<SDL_Event>& events = {}) {
+    in().beginFrame();
+    for (SDL_Event e : events) SDL_PushEvent(&e);
+    input_->poll(*engine_);
+  }
+
+  static SDL_Event key(SDL_Scancode s, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    e.key.keysym.scancode = s;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(s);
+    return e;
+  }
+  static SDL_Event pad(SDL_GameControllerButton b, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = Uint8(b);
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+  }
+
+ private:
+  engine::SdlRender* sdl_ = nullptr;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::DesktopInput> input_;
+};
+
+}  // namespace
+
+TEST(DesktopInput, AKeyPressedAndReleasedWithinOneFrameActsOnce) {
+  Desktop d;
+  d.frame({Desktop::key(SDL_SCANCODE_ESCAPE, true), Desktop::key(SDL_SCANCODE_ESCAPE, false)});
+  EXPECT_TRUE(d.in().buttonDown(VirtualButton::Pause));
+  EXPECT_FALSE(d.in().buttonHeld(VirtualButton::Pause));
+  d.frame();
+  EXPECT_FALSE(d.in().buttonDown(VirtualButton::Pause));
+}
+
+TEST(DesktopInput, AHeldKeyActsOnceAndItsRepeatsDoNothing) {
+  Desktop d;
+  d.frame({Desktop::key(SDL_SCANCODE_SPACE, true)});
+  EXPECT_TRUE(d.in().buttonDown(VirtualButton::Jump));
+  d.frame({Desktop::key(SDL_SCANCODE_SPACE, true, true)});
+  EXPECT_FALSE(d.in().buttonDown(VirtualButton::Jump));
+  EXPECT_TRUE(d.in().buttonHeld(VirtualButton::Jump));
+  d.frame({Desktop::key(SDL_SCANCODE_SPACE, false)});
+  EXPECT_FALSE(d.in().buttonHeld(VirtualButton::Jump));
+}
+
+TEST(DesktopInput, TheDefaultsAreTheDocumentedControls) {
+  struct Case {
+    SDL_Scancode key;
+    VirtualButton button;
+  };
+  const Case cases[] = {{SDL_SCANCODE_SPACE, VirtualButton::Jump},  {SDL_SCANCODE_ESCAPE, VirtualButton::Pause},
+                        {SDL_SCANCODE_E, VirtualButton::Inventory}, {SDL_SCANCODE_F, VirtualButton::Eat},
+                        {SDL_SCANCODE_Q, VirtualButton::Throw},     {SDL_SCANCODE_J, VirtualButton::Attack},
+                        {SDL_SCANCODE_1, VirtualButton::Slot1},     {SDL_SCANCODE_7, VirtualButton::Slot7}};
+  Desktop d;
+  for (const Case& c : cases) {
+    d.frame({Desktop::key(c.key, true), Desktop::key(c.key, false)});
+    EXPECT_TRUE(d.in().buttonDown(c.button)) << SDL_GetScancodeName(c.key);
+  }
+  d.frame({Desktop::pad(SDL_CONTROLLER_BUTTON_START, true)});
+  EXPECT_TRUE(d.in().buttonDown(VirtualButton::Pause));
+  d.frame({Desktop::pad(SDL_CONTROLLER_BUTTON_START, false), Desktop::key(SDL_SCANCODE_LEFT, true)});
+  EXPECT_EQ(d.in().axes(), (engine::Vec2{-1, 0}));
+  d.frame({Desktop::key(SDL_SCANCODE_D, true)});
+  EXPECT_EQ(d.in().axes(), (engine::Vec2{0, 0}));  // left and right together cancel
+  d.frame({Desktop::key(SDL_SCANCODE_LEFT, false)});
+  EXPECT_EQ(d.in().axes(), (engine::Vec2{1, 0}));
+}
+
+TEST(DesktopInput, RemappedControlsActAndTheOldOnesNoLonger) {
+  Desktop d;
+  d.engine().bindings().bind(Action::Jump, 0, {false, "K"});
+  d.engine().bindings().bind(Action::Pause, 0, {true, "back"});
+  d.frame({Desktop::key(SDL_SCANCODE_SPACE, true), Desktop::key(SDL_SCANCODE_SPACE, false)});
+  EXPECT_FALSE(d.in().buttonDown(VirtualButton::Jump));
+  d.frame({Desktop::key(SDL_SCANCODE_K, true), Desktop::key(SDL_SCANCODE_K, false)});
+  EXPECT_TRUE(d.in().buttonDown(VirtualButton::Jump));
+  d.frame({Desktop::pad(SDL_CONTROLLER_BUTTON_BACK, true)});
+  EXPECT_TRUE(d.in().buttonDown(VirtualButton::Pause));
+}
+
+TEST(DesktopInput, WhileCapturingTheNextPressIsTakenAndDoesNothingElse) {
+  Desktop d;
+  d.in().startCapture();
+  d.frame({Desktop::key(SDL_SCANCODE_SPACE, true), Desktop::key(SDL_SCANCODE_SPACE, false)});
+  EXPECT_FALSE(d.in().buttonDown(VirtualButton::Jump));
+  EXPECT_EQ(d.in().takeCaptured(), (Control{false, "Space"}));
+  d.in().startCapture();
+  d.frame({Desktop::pad(SDL_CONTROLLER_BUTTON_Y, true)});
+  EXPECT_EQ(d.in().takeCaptured(), (Control{true, "y"}));
+  EXPECT_FALSE(d.in().buttonDown(VirtualButton::Inventory));
+}
+
+TEST(Bindings, OneControlDoesOneThingAndStoredBindingsComeBack) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("store.sqlite");
+  {
+    auto store = engine::Store::open(path);
+    InputBindings b = InputBindings::defaults();
+    b.bind(Action::Attack, 1, {false, "Space"});  // taken from Jump
+    EXPECT_EQ(b.key(Action::Jump, 0), "");
+    EXPECT_EQ(b.actionOf({false, "Space"}), Action::Attack);
+    b.bind(Action::Eat, 0, {true, "a"});
+    EXPECT_EQ(b.pad(Action::Jump), "");
+    b.save(*store);
+  }
+  auto store = engine::Store::open(path);
+  const InputBindings back = InputBindings::load(*store);
+  EXPECT_EQ(back.key(Action::Attack, 1), "Space");
+  EXPECT_EQ(back.key(Action::Jump, 0), "");
+  EXPECT_EQ(back.pad(Action::Eat), "a");
+  EXPECT_EQ(back.key(Action::MoveLeft, 1), "Left");  // untouched ones keep their default
+  EXPECT_EQ(engine::controlLabel({false, "Escape"}), "Esc");
+  EXPECT_EQ(engine::controlLabel({true, "start"}), "Pad Start");
+  EXPECT_EQ(engine::controlLabel({false, ""}), "-");
+}
+
+TEST(FramePacer, SleepsOutEachPeriodWithoutDriftAndCarriesNoDebtFromALateFrame) {
+  using Clock = engine::FramePacer::Clock;
+  using std::chrono::milliseconds;
+  Clock::time_point now{};
+  Clock::duration slept{};
+  engine::FramePacer pacer({[&] { return now; },
+                            [&](Clock::time_point t) {
+                              slept += t - now;
+                              now = t;
+                            }});
+  const Clock::time_point start = now;
+  for (int i = 0; i < 60; ++i) {
+    pacer.beginFrame(60, 0.1);
+    now += milliseconds(5);  // the frame's work
+    pacer.waitForNextFrame(60);
+  }
+  EXPECT_NEAR(std::chrono::duration<double>(now - start).count(), 1.0, 1e-6);
+  EXPECT_NEAR(std::chrono::duration<double>(slept).count(), 1.0 - 0.3, 1e-6);
+  // A slow frame: no sleep, and the next frames are not hurried.
+  pacer.beginFrame(60, 0.1);
+  now += milliseconds(50);
+  slept = {};
+  pacer.waitForNextFrame(60);
+  EXPECT_EQ(slept, Clock::duration{});
+  const double dt = pacer.beginFrame(60, 0.1);
+  EXPECT_NEAR(dt, 0.05, 1e-6);
+  now += milliseconds(5);
+  pacer.waitForNextFrame(60);
+  EXPECT_NEAR(std::chrono::duration<double>(slept).count(), 1.0 / 60 - 0.005, 1e-6);
+}
+
+// SDL's window-less video driver stands in for a display here.
+class OffscreenVideo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  }
+  void TearDown() override {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    unsetenv("SDL_VIDEODRIVER");
+  }
+  SDL_Window* open() { return SDL_CreateWindow("t", 100, 80, 640, 400, SDL_WINDOW_RESIZABLE); }
+};
+
+TEST_F(OffscreenVideo, TheWindowComesBackAtItsSizeAndFullscreenStateUnlessASizeIsGiven) {
+  auto store = engine::Store::open(":memory:");
+  SDL_Window* w = open();
+  ASSERT_NE(w, nullptr);
+  {
+    engine::DesktopWindow window(w, *store, false);
+    SDL_SetWindowSize(w, 500, 300);
+    window.toggleFullscreen();
+    EXPECT_NE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    window.remember();
+  }
+  EXPECT_EQ(store->getInt("windowWidth"), 500);
+  EXPECT_EQ(store->getInt("windowFullscreen"), 1);
+  SDL_DestroyWindow(w);
+  w = open();
+  engine::DesktopWindow again(w, *store, false);
+  int width = 0, height = 0;
+  EXPECT_NE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+  again.toggleFullscreen();
+  SDL_GetWindowSize(w, &width, &height);
+  EXPECT_EQ(width, 500);
+  EXPECT_EQ(height, 300);
+  SDL_DestroyWindow(w);
+  store->setInt("windowFullscreen", 0);
+  w = open();
+  engine::DesktopWindow sized(w, *store, true);
+  SDL_GetWindowSize(w, &width, &height);
+  EXPECT_EQ(width, 640);
+  SDL_DestroyWindow(w);
+}
+
+// Without a display, play in a window stops at once with a message that
+// points to --headless (it used to run on in an invisible window).
+TEST(DesktopWindow, WithoutADisplayPlayStopsAndNamesHeadless) {
+  const char* display = getenv("DISPLAY");
+  const std::string kept = display ? display : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  EXPECT_NE(engine::DesktopWindow::missingDisplay(), "");
+  testsupport::Program game;
+  // Bounded, so a game that wrongly plays on ends by itself.
+  const auto r = game.run({"--level", "1", "--frames", "600", "--store", game.path("store.sqlite")});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("display"), std::string::npos) << r.err;
+  if (display) setenv("DISPLAY", kept.c_str(), 1);
+}

@@ -1,0 +1,149 @@
+// Ending the game mid-level keeps the inventory and health exactly as a
+// pause does, however it ends: the end of a run, a script's quit, a stop
+// signal, the window closing. Nothing is kept once the level is over.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Store.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/Program.h"
+#include "tests/support/Slots.h"
+#include "world/SavedState.h"
+
+extern char** environ;
+
+namespace {
+
+using testsupport::GameWorld;
+namespace keys = game::keys;
+
+const std::string kWoodInSlotZero = "wood|5|3/null|0|0";
+
+std::string savedInventory(const std::string& storePath) {
+  return engine::Store::open(storePath)->getString(keys::saveInventory, "");
+}
+
+void giveWoodAndHurt(GameWorld& g) {
+  g.frame();
+  testsupport::give(*g.player(), {{0, "wood", 5, 3}});
+  g.player()->health = 64;
+}
+
+}  // namespace
+
+TEST(SaveOnExit, EndingMidLevelSavesInventoryAndHealthAsAPauseDoes) {
+  GameWorld paused(3);
+  giveWoodAndHurt(paused);
+  ASSERT_TRUE(paused.press("pauseButton"));
+  const std::string byPause = paused.store().getString(keys::saveInventory, "");
+  GameWorld quitting(3);
+  giveWoodAndHurt(quitting);
+  quitting.engine().shutdown();
+  EXPECT_EQ(quitting.store().getString(keys::saveInventory, ""), byPause);
+  EXPECT_EQ(byPause.rfind(kWoodInSlotZero, 0), 0u);
+  EXPECT_FLOAT_EQ(quitting.store().getFloat(keys::playerHealth, 0), 64);
+}
+
+TEST(SaveOnExit, NothingIsKeptAfterDeathInTheMenuOrTwice) {
+  GameWorld dead(3);
+  giveWoodAndHurt(dead);
+  dead.player()->playerDied();
+  dead.engine().shutdown();
+  EXPECT_FALSE(dead.store().hasKey(keys::saveInventory));
+  EXPECT_FALSE(dead.store().hasKey(keys::playerHealth));
+
+  GameWorld menu(3, {}, 1, "Menu");
+  menu.frame();
+  menu.engine().shutdown();
+  EXPECT_FALSE(menu.store().hasKey(keys::saveInventory));
+
+  // The completed panel saved already; what follows it is not play.
+  GameWorld done(1);
+  giveWoodAndHurt(done);
+  done.world().luckyDestroyed = done.world().luckyCountLevel;
+  done.world().CheckIfLevelIsFinished();
+  done.seconds(3.1);
+  ASSERT_TRUE(done.world().levelFinished);
+  const std::string atCompletion = done.store().getString(keys::saveInventory, "");
+  testsupport::give(*done.player(), {{1, "apple", 2, 4}});
+  done.engine().shutdown();
+  EXPECT_EQ(done.store().getString(keys::saveInventory, ""), atCompletion);
+}
+
+class SaveOnExitRun : public ::testing::Test {
+ protected:
+  std::string script(const std::string& text) { return program_.write("run.txt", text); }
+  std::string store() const { return program_.path("store.sqlite"); }
+  std::vector<std::string> args(std::vector<std::string> more) const {
+    std::vector<std::string> a{"--headless", "--level", "3", "--store", store()};
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+  }
+
+  // Starts the game, waits until it has played `settle` of real time,
+  // sends `signal` and returns the exit status.
+  int runAndSignal(const std::vector<std::string>& arguments, int signal) {
+    std::vector<std::string> all{LUCKY_BINARY};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, all[0].c_str(), &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return -1;
+    // The store file appears when the game is up; the script's first
+    // lines run on its first frames.
+    for (int i = 0; i < 500 && !std::filesystem::exists(store()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, signal);
+    // A game that ignored the signal must not hang the suite.
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 1000 && !ended; ++i) {
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  testsupport::Program program_;
+};
+
+TEST_F(SaveOnExitRun, TheEndOfAHeadlessRunAndAScriptsQuitBothSave) {
+  auto r = program_.run(args({"--frames", "30", "--script", script("t=0 give 3 5\n")}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(savedInventory(store()).rfind(kWoodInSlotZero, 0), 0u);
+  std::filesystem::remove(store());
+  r = program_.run(args({"--frames", "100000", "--script", script("t=0 give 3 5\nt=0.5 quit\n")}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(savedInventory(store()).rfind(kWoodInSlotZero, 0), 0u);
+}
+
+TEST_F(SaveOnExitRun, AStopSignalSavesAndTheExitStatusNamesIt) {
+  const auto longRun = args({"--frames", "2000000000", "--script", script("t=0 give 3 5\n")});
+  for (int signal : {SIGTERM, SIGINT}) {
+    std::filesystem::remove(store());
+    EXPECT_EQ(runAndSignal(longRun, signal), 128 + signal);
+    EXPECT_EQ(savedInventory(store()).rfind(kWoodInSlotZero, 0), 0u) << "signal " << signal;
+  }
+}

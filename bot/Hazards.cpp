@@ -42,10 +42,7 @@ const Thing* PlayerBot::creeperAtHand(const Now& n) const {
 
 bool PlayerBot::keepClearOfBlasts(Now& n) {
   if (n.dangers.empty() || clearOfBlasts(n)) return false;
-  if (!n.settled) {
-    continueInAir(n);
-    return true;
-  }
+  if (flying(n)) return true;
   const double timeLeft = soonest(n.dangers);
   Route away = plan(n, [&](Cell feet) -> std::optional<double> {
     if (!safeSpot(n.terrain, feet, n.dangers, kBlastMargin)) return std::nullopt;
@@ -86,10 +83,7 @@ void PlayerBot::runFromNearestBlast(Now& n) {
 // Right after a lucky block breaks, head for the way out planned before.
 bool PlayerBot::braceAfterBreaking(Now& n) {
   if (n.sight.time > braceUntil_ || !braceTo_) return false;
-  if (!n.settled) {
-    continueInAir(n);
-    return true;
-  }
+  if (flying(n)) return true;
   const Cell to = *braceTo_;
   Route r = plan(n, [&](Cell feet) -> std::optional<double> {
     if (feet == to) return 0.0;
@@ -120,10 +114,7 @@ bool PlayerBot::breakSpawners(Now& n) {
 bool PlayerBot::fightZombies(Now& n) {
   const auto zombies = thingsOf(n.sight, ThingKind::Zombie);
   if (zombies.empty()) return false;
-  if (!n.settled) {
-    continueInAir(n);
-    return true;
-  }
+  if (flying(n)) return true;
   Route r = plan(n, [&](Cell feet) -> std::optional<double> {
     const Vec2 me = standingCentre(feet);
     for (const Thing* z : zombies)

@@ -130,7 +130,7 @@ void PlayerBot::stepUp(Now& n, const Step& s) {
   const PlayerSight& me = n.sight.player;
   const int d = s.dir();
   hands_.joy(float(d), 0);
-  if (me.onGround && (edgeX(s.from, d) - me.centre.x) * float(d) < kStepUpAt && hands_.press("jumpButton"))
+  if (me.onGround && (edgeX(s.from, d) - me.centre.x) * float(d) < kStepUpAt && press(n, "jumpButton"))
     takeOff(n, s);
 }
 
@@ -143,7 +143,7 @@ void PlayerBot::jumpAcross(Now& n, const Step& s) {
     const float at = edgeX(s.from, d) - float(d) * kFireLead;
     if (std::fabs(me.centre.x - at) > 0.15f || std::fabs(me.velocity.x) > kStill) return approach(n, at);
     hands_.joy(float(d), 0);
-    if (me.onGround && hands_.press("jumpButton")) takeOff(n, s);
+    if (me.onGround && press(n, "jumpButton")) takeOff(n, s);
     return;
   }
   // A long gap wants a full run: back up for it first.
@@ -154,7 +154,7 @@ void PlayerBot::jumpAcross(Now& n, const Step& s) {
   }
   hands_.joy(float(d), 0);
   // The press acts a frame on.
-  if (me.onGround && ahead < kTakeOffAt + std::fabs(me.velocity.x) / 60 && hands_.press("jumpButton"))
+  if (me.onGround && ahead < kTakeOffAt + std::fabs(me.velocity.x) / 60 && press(n, "jumpButton"))
     takeOff(n, s);
 }
 

@@ -14,10 +14,7 @@ using namespace tactics;
 bool PlayerBot::breakNextLucky(Now& n) {
   const auto luckies = thingsOf(n.sight, ThingKind::Lucky);
   if (luckies.empty()) return false;
-  if (!n.settled) {
-    continueInAir(n);
-    return true;
-  }
+  if (flying(n)) return true;
   // The nearest by route, counting the way out as part of the cost.
   const Thing* best = nullptr;
   Route bestRoute;
@@ -142,10 +139,7 @@ bool PlayerBot::gatherBlocks(Now& n, const Route& wanted) {
 
 // Goes to where `t` is in reach and taps it.
 bool PlayerBot::reachTo(Now& n, const Thing& t, bool withEscape) {
-  if (!n.settled) {
-    continueInAir(n);
-    return true;
-  }
+  if (flying(n)) return true;
   Route r = plan(n, [&](Cell feet) -> std::optional<double> {
     if (distance(standingCentre(feet), t.centre) >= kReach) return std::nullopt;
     if (!withEscape) return 0.0;

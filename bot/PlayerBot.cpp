@@ -100,7 +100,7 @@ void PlayerBot::swingAtWhatComes(Now& n) {
   if (!near) return;
   const float h = hands_.joystick().x;
   const bool legsSet = h == 0 || (h > 0 && n.sight.player.runningRight) || (h < 0 && n.sight.player.runningLeft);
-  if (legsSet) hands_.press("attackButton");
+  if (legsSet) press(n, "attackButton");
 }
 
 }  // namespace bot

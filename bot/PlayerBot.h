@@ -91,10 +91,23 @@ class PlayerBot {
   void takeOff(Now& n, const Step& s);
   bool overFire(const Now& n, const Step& s) const;
   void continueInAir(Now& n);
+  // Off its feet the player can only be steered: true (having steered) then.
+  bool flying(Now& n) {
+    if (n.settled) return false;
+    continueInAir(n);
+    return true;
+  }
   void steerOffFire(Now& n);
   void approach(Now& n, float x);
   void standStill() { hands_.release(); }
   void waitHere(Now& n);
+
+  // Buttons are pressed by name, only while they are shown (a hidden one
+  // cannot be touched).
+  bool press(const Now& n, const std::string& name) { return n.sight.shown(name) && hands_.press(name); }
+  bool drag(const Now& n, const std::string& from, const std::string& to) {
+    return n.sight.shown(from) && n.sight.shown(to) && hands_.drag(from, to);
+  }
 
   // Hands on the world (Taps.cpp).
   bool breakCell(Now& n, Cell c);

@@ -23,9 +23,9 @@ bool PlayerBot::eatWhenLow(Now& n) {
   if (!holdSlot(n, isFood)) return true;
   // The eat button shows once food is selected; selecting it again shows it.
   if (n.sight.shown("eatButton"))
-    hands_.press("eatButton");
+    press(n, "eatButton");
   else if (n.sight.selected < kBarSlots)
-    hands_.press(slotButton(n.sight.selected));
+    press(n, slotButton(n.sight.selected));
   return false;  // eating never stops the legs
 }
 
@@ -42,11 +42,11 @@ bool PlayerBot::holdSlot(Now& n, bool (*wanted)(const Slot&)) {
   if (size_t(n.sight.selected) < slots.size() && wanted(slots[size_t(n.sight.selected)])) return true;
   for (int i = 0; i < kBarSlots && size_t(i) < slots.size(); ++i)
     if (wanted(slots[size_t(i)])) {
-      if (!n.sight.longInventoryShown) hands_.press(slotButton(i));
+      if (!n.sight.longInventoryShown) press(n, slotButton(i));
       return false;
     }
   // Only in the long inventory: open it; tidyPockets brings it over.
-  if (!n.sight.longInventoryShown) hands_.press("inventoryButton");
+  if (!n.sight.longInventoryShown) press(n, "inventoryButton");
   return false;
 }
 
@@ -57,7 +57,7 @@ void PlayerBot::tidyPockets(Now& n) {
   const auto& slots = n.sight.slots;
   bool (*wanted)(const Slot&) = wantFoodInHand_ ? isFood : wantBlocksInHand_ ? isBuilding : nullptr;
   if (!wanted || std::any_of(slots.begin(), slots.begin() + kBarSlots, wanted)) {
-    hands_.press("inventoryButton");
+    press(n, "inventoryButton");
     return;
   }
   const auto from = std::find_if(slots.begin() + kBarSlots, slots.end(), wanted);
@@ -65,7 +65,7 @@ void PlayerBot::tidyPockets(Now& n) {
                                [](const Slot& s) { return s.count == 0 || (!isFood(s) && !isBuilding(s)); });
   if (from == slots.end()) return;
   const int toSlot = to == slots.begin() + kBarSlots ? kBarSlots - 1 : int(to - slots.begin());
-  hands_.drag(slotButton(int(from - slots.begin())), slotButton(toSlot));
+  drag(n, slotButton(int(from - slots.begin())), slotButton(toSlot));
 }
 
 }  // namespace bot

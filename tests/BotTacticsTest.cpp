@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -169,6 +171,26 @@ TEST(BotRecord, InputsReadBackAsTheSameCommands) {
     ASSERT_TRUE(parsed.script) << parsed.error;
     EXPECT_EQ(parsed.script->commands.at(0).action, c.action) << line;
   }
+}
+
+// The bot acts only through the inputs of BotInput.h, which become script
+// lines: only its eyes may see the engine and the game, and they only read.
+// Everything else in bot/ works on plain values.
+TEST(BotSources, OnlyTheEyesIncludeTheEngineOrTheGame) {
+  namespace fs = std::filesystem;
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(LUCKY_SOURCE_DIR) / "bot")) {
+    const std::string name = entry.path().filename().string();
+    if (name == "Eyes.cpp" || entry.path().extension() == ".md") continue;
+    ++files;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("#include \"", 0) != 0) continue;
+      const bool allowed = line.rfind("#include \"bot/", 0) == 0 || line == "#include \"platform/Math.h\"";
+      EXPECT_TRUE(allowed) << name << ": " << line;
+    }
+  }
+  EXPECT_GT(files, 10);
 }
 
 }  // namespace

@@ -26,6 +26,12 @@
 #include "player/PlayerTuning.h"
 #include "world/SavedState.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/BrowserPage.h"
+#endif
+
 namespace game {
 
 namespace {
@@ -464,22 +470,44 @@ class Game {
       : options_(options), script_(script), dump_(dump) {}
 
   int run() {
-    if (!buildEngine()) return kExitFailed;
+    if (!start()) return kExitFailed;
+    try {
+      while (advance())
+        if (!options_.headless) pacer_.waitForNextFrame(targetFps());
+    } catch (const ScriptFailure& f) {
+      return scriptFailed(f);
+    }
+    return finish();
+  }
+
+  // Builds the engine and the script player; false (said why) when it cannot.
+  bool start() {
+    if (!buildEngine()) return false;
     if (script_)
       player_ = std::make_unique<ScriptPlayer>(
           *script_, *engine_,
           ScriptPlayer::Hooks{[this](int line) { scriptDump(line); },
                               [this](const std::string& path) { return renderAndSave(path); }});
-    try {
-      if (options_.headless)
-        runHeadless();
-      else
-        runWindow();
-    } catch (const ScriptFailure& f) {
-      std::cerr << scriptError(script_->file, f.line, f.what()) << "\n";
-      return kExitBadInput;
-    }
-    return finish();
+    return true;
+  }
+
+  // Plays the next frame; false once the run is over. A bad script line
+  // throws ScriptFailure.
+  bool advance() { return options_.headless ? headlessFrame() : windowFrame(); }
+
+  int scriptFailed(const ScriptFailure& f) const {
+    std::cerr << scriptError(script_->file, f.line, f.what()) << "\n";
+    return kExitBadInput;
+  }
+
+  // Ends the run: the final snapshot and picture. Returns the exit status.
+  int finish() {
+    if (dump_.enabled() && !(script_ && script_->uses(ScriptAction::Dump))) dump_.write(snapshot(*engine_));
+    bool pictureSaved = true;
+    if (options_.screenshotPath)
+      pictureSaved = finalFrameCaptured_ ? engine_->render().saveScreenshot(*options_.screenshotPath)
+                                         : renderAndSave(*options_.screenshotPath);
+    return pictureSaved && !dump_.failed() ? kExitOk : kExitFailed;
   }
 
  private:
@@ -514,6 +542,9 @@ class Game {
     config.seed = options_.seed.value_or(clockSeed());
     config.platform = engine::Platform::Other;
     auto store = engine::Store::open(options_.storePath);
+#ifdef __EMSCRIPTEN__
+    store->setCommitListener(engine::browser::saveFilesSoon);  // a closed tab loses nothing
+#endif
     if (options_.level) store->setInt(keys::globalLevel, *options_.level);
     engine_ = std::make_unique<engine::Engine>(config, std::move(render), makeAudio(), std::move(store));
     registerScenes(*engine_, makeContent());
@@ -536,17 +567,16 @@ class Game {
 
   // Frames of exactly 1/fps, as fast as possible; nothing here reads a clock,
   // so the same seed, store and script give the same run.
-  void runHeadless() {
+  bool headlessFrame() {
     const int fps = options_.framesPerSecond();
     const auto limit = frameLimit(options_);
-    bool lastFrame = false;  // the script is done: one more frame, then stop
-    for (uint64_t k = 0;; ++k) {
-      if (limit ? int64_t(k) >= *limit : !player_ && int64_t(k) >= kDefaultHeadlessFrames) break;
-      engine_->input().beginFrame();
-      step(k, double(k) / fps, 1.0 / fps);
-      if (stopRequested() || (lastFrame && !limit)) break;
-      lastFrame = player_ && player_->finished();
-    }
+    const uint64_t k = frameIndex_++;
+    if (limit ? int64_t(k) >= *limit : !player_ && int64_t(k) >= kDefaultHeadlessFrames) return false;
+    engine_->input().beginFrame();
+    step(k, double(k) / fps, 1.0 / fps);
+    if (stopRequested() || (scriptDoneLastFrame_ && !limit)) return false;
+    scriptDoneLastFrame_ = player_ && player_->finished();
+    return true;
   }
 
   int targetFps() const {
@@ -554,23 +584,20 @@ class Game {
     return fps > 0 ? fps : Options::kDefaultFps;
   }
 
-  void runWindow() {
+  bool windowFrame() {
     const auto limit = frameLimit(options_);
-    FramePacer pacer;
-    double clock = 0;
-    for (uint64_t k = 0; !limit || int64_t(k) < *limit; ++k) {
-      const double dt = pacer.beginFrame(targetFps());
-      engine_->input().beginFrame();
-      if (!desktop_->poll(*engine_)) break;
-      clock = k == 0 ? 0 : clock + dt;  // the engine's unscaled time of this frame
-      step(k, clock, dt);
-      const bool last = stopRequested() || (limit && int64_t(k) + 1 >= *limit);
-      finalFrameCaptured_ = last && options_.screenshotPath;
-      if (finalFrameCaptured_) sdl_->captureNextFrame();
-      engine_->renderFrame();
-      if (last) break;
-      pacer.waitForNextFrame(targetFps());
-    }
+    const uint64_t k = frameIndex_++;
+    if (limit && int64_t(k) >= *limit) return false;
+    const double dt = pacer_.beginFrame(targetFps());
+    engine_->input().beginFrame();
+    if (!desktop_->poll(*engine_)) return false;
+    clock_ = k == 0 ? 0 : clock_ + dt;  // the engine's unscaled time of this frame
+    step(k, clock_, dt);
+    const bool last = stopRequested() || (limit && int64_t(k) + 1 >= *limit);
+    finalFrameCaptured_ = last && options_.screenshotPath;
+    if (finalFrameCaptured_) sdl_->captureNextFrame();
+    engine_->renderFrame();
+    return !last;
   }
 
   void scriptDump(int line) {
@@ -586,15 +613,6 @@ class Game {
     return engine_->render().saveScreenshot(path);
   }
 
-  int finish() {
-    if (dump_.enabled() && !(script_ && script_->uses(ScriptAction::Dump))) dump_.write(snapshot(*engine_));
-    bool pictureSaved = true;
-    if (options_.screenshotPath)
-      pictureSaved = finalFrameCaptured_ ? engine_->render().saveScreenshot(*options_.screenshotPath)
-                                         : renderAndSave(*options_.screenshotPath);
-    return pictureSaved && !dump_.failed() ? kExitOk : kExitFailed;
-  }
-
   const Options& options_;
   const Script* script_;
   DumpSink& dump_;
@@ -602,9 +620,70 @@ class Game {
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<DesktopInput> desktop_;
   std::unique_ptr<ScriptPlayer> player_;
+  FramePacer pacer_;
+  uint64_t frameIndex_ = 0;
+  double clock_ = 0;
+  bool scriptDoneLastFrame_ = false;  // then one more frame, and the run stops
   bool finalFrameCaptured_ = false;
   bool warnedNoDump_ = false;
 };
+
+#ifdef __EMSCRIPTEN__
+// In the browser the page owns the frame loop: the run lives on the heap,
+// and each display frame plays one frame (a headless run as many as fit
+// in a slice of it, so the page stays responsive).
+class BrowserRun {
+ public:
+  BrowserRun(const Options& options, std::optional<Script> script)
+      : options_(options), script_(std::move(script)), game_(options_, script_ ? &*script_ : nullptr, dump_) {}
+
+  DumpSink& dump() { return dump_; }
+  bool start() { return game_.start(); }
+
+  // One display frame; the exit status once the run is over.
+  std::optional<int> tick() {
+    const double sliceEnd = emscripten_get_now() + kHeadlessSliceMs;
+    try {
+      do {
+        if (!game_.advance()) return game_.finish();
+      } while (options_.headless && emscripten_get_now() < sliceEnd);
+    } catch (const ScriptFailure& f) {
+      return game_.scriptFailed(f);
+    } catch (const std::exception& e) {
+      std::cerr << "luckystick: stopped by an error: " << e.what() << "\n";
+      return kExitFailed;
+    }
+    if (!firstFrameReported_) engine::browser::reportFirstFrame();
+    firstFrameReported_ = true;
+    return std::nullopt;
+  }
+
+  static void onFrame(void* self) {
+    auto* run = static_cast<BrowserRun*>(self);
+    if (const std::optional<int> status = run->tick()) {
+      emscripten_cancel_main_loop();
+      delete run;  // closes the store and the window before the page hears of the end
+      engine::browser::reportExit(*status);
+    }
+  }
+
+ private:
+  static constexpr double kHeadlessSliceMs = 12;
+  const Options options_;
+  const std::optional<Script> script_;
+  DumpSink dump_;
+  Game game_;
+  bool firstFrameReported_ = false;
+};
+
+int startInBrowser(const Options& options, std::optional<Script> script) {
+  auto run = std::make_unique<BrowserRun>(options, std::move(script));
+  if (!run->dump().open(options.dumpTarget)) return kExitFailed;
+  if (!run->start()) return kExitFailed;
+  emscripten_set_main_loop_arg(&BrowserRun::onFrame, run.release(), 0, false);
+  return kExitRunning;
+}
+#endif
 
 }  // namespace
 
@@ -618,10 +697,14 @@ int runGame(const Options& options) {
     }
     script = std::move(loaded.script);
   }
+#ifdef __EMSCRIPTEN__
+  return startInBrowser(options, std::move(script));
+#else
   DumpSink dump;
   if (!dump.open(options.dumpTarget)) return kExitFailed;
   Game game(options, script ? &*script : nullptr, dump);
   return game.run();
+#endif
 }
 
 }  // namespace game

@@ -28,23 +28,42 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 set(LUCKY_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 set(LUCKY_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 
-function(lucky_web_page target)
-  set(page ${CMAKE_SOURCE_DIR}/app/web)
-  if(NOT EXISTS ${LUCKY_WEB_FONT})
-    message(FATAL_ERROR "The browser build needs ${LUCKY_WEB_FONT} (Debian package fonts-dejavu-core)")
-  endif()
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LUCKY_WEB_SITE} SUFFIX ".js")
+set(LUCKY_WEB_PAGE_SOURCES ${CMAKE_SOURCE_DIR}/app/web)
+
+# What every page of ours links with: a page of its own, growing memory, and
+# the JavaScript helpers SDL's audio and our callbacks use.
+function(lucky_web_target target folder)
+  set(page ${LUCKY_WEB_PAGE_SOURCES})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder} SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/library-functions.json")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page}/library-functions.json)
+endfunction()
+
+function(lucky_web_page target)
+  set(page ${LUCKY_WEB_PAGE_SOURCES})
+  if(NOT EXISTS ${LUCKY_WEB_FONT})
+    message(FATAL_ERROR "The browser build needs ${LUCKY_WEB_FONT} (Debian package fonts-dejavu-core)")
+  endif()
+  lucky_web_target(${target} ${LUCKY_WEB_SITE})
+  target_link_options(${target} PRIVATE
     -sFORCE_FILESYSTEM=1
     -lidbfs.js
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/library-functions.json"
     "SHELL:--pre-js ${page}/pre.js"
     # The same font path as on desktop, inside the page's file system.
     "SHELL:--preload-file ${LUCKY_WEB_FONT}@${LUCKY_WEB_FONT}")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page}/pre.js ${page}/library-functions.json)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page}/pre.js)
   configure_file(${page}/index.html ${LUCKY_WEB_SITE}/index.html COPYONLY)
+
+  # The browser web client's own checks, a page beside the game's that the
+  # browser test loads (tests/browser).
+  set(checks ${CMAKE_BINARY_DIR}/checks)
+  add_executable(webclient_check ${CMAKE_SOURCE_DIR}/tests/browser/WebClientPage.cpp)
+  target_link_libraries(webclient_check PRIVATE lucky_platform)
+  lucky_web_target(webclient_check ${checks})
+  configure_file(${CMAKE_SOURCE_DIR}/tests/browser/webclient.html ${checks}/webclient.html COPYONLY)
 endfunction()

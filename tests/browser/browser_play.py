@@ -12,11 +12,13 @@ import functools
 import http.server
 import json
 import os
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
@@ -31,8 +33,9 @@ LOAD_TIMEOUT = 60  # seconds; SwiftShader on a busy two-core machine is slow
 # A snapshot every 0.2 s of the run's real time, for a minute.
 WATCH_SCRIPT = "".join(f"t={i / 5:.1f} dump\n" for i in range(300))
 
-# Played the same way on the desktop and in the page: walk to the lucky
-# block, break it, pick up what falls out, wait for the level's end.
+# Played the same way on the desktop and in the page. On level 1: walk to
+# the lucky block, break it, pick up what falls out, wait for the level's
+# end. Elsewhere: run, climb, turn, break what is in reach.
 REPLAY_SCRIPT = """\
 t=0.3 dump
 t=0.7 joy 1 0
@@ -41,10 +44,15 @@ t=2.2 joy 0 0
 t=2.5 tapworld 6.4 1.6
 t=2.6 dump
 t=3.2 joy 1 0
-t=4.5 joy 0 0
+t=4.5 joy 0 1
 t=4.6 dump
+t=5.0 joy -1 0
+t=5.5 tapworld 8.0 1.6
+t=5.6 tapworld 9.6 3.2
+t=6.0 joy 0 0
 t=7.0 dump
 """
+REPLAYED = [(1, 7), (8, 108), (20, 120), (30, 130)]  # (level, seed)
 
 
 class Failure(Exception):
@@ -56,7 +64,19 @@ def check(condition, message):
         raise Failure(message)
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
+def png_3x2():
+    """A 3 x 2 picture whose first pixel is opaque red."""
+    rows = b"".join(b"\x00" + b"\xff\x00\x00\xff" * 3 for _ in range(2))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = struct.pack(">IIBBBBB", 3, 2, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    """The game's files, and the answers the web client's checks ask for."""
+
     def log_message(self, *args):
         pass
 
@@ -64,9 +84,37 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
+    def answer(self, body, status=200, length=True, headers=()):
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        if length:
+            self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        path = self.path.split("?")[0]
+        if path == "/text":
+            return self.answer(b"hello")
+        if path == "/picture.png":
+            return self.answer(png_3x2(), headers=[("Content-Type", "image/png")])
+        if path == "/big":
+            return self.answer(b"x" * 2000)
+        if path == "/big-stream":
+            return self.answer(b"x" * 2000, length=False)  # the body ends when the connection does
+        if path == "/slow":
+            time.sleep(3)
+            return self.answer(b"late")
+        if path == "/echo-header":
+            return self.answer(self.headers.get("X-Lucky", "").encode())
+        if path == "/redirect":
+            return self.answer(b"", status=302, headers=[("Location", "/text")])
+        return super().do_GET()
+
 
 def serve(directory):
-    handler = functools.partial(QuietHandler, directory=directory)
+    handler = functools.partial(Handler, directory=directory)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -173,6 +221,8 @@ def play_level_one_by_touch(browser, base):
         ran = page.wait_snapshot("the stick running right",
                                  lambda s: named(s, "stick")["x"] > start_x + 1.0, 10)
         ground_y = named(ran, "stick")["y"]
+        sound = page.tab.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null")
+        check(sound == "running", f"no sound after the first touch (audio context: {sound})")
 
         # A second finger on the jump button jumps, the first still running.
         jump = page.ui_center("jumpButton")
@@ -208,10 +258,10 @@ def play_level_one_by_touch(browser, base):
         page.close()
 
 
-def desktop_dump(binary, script, store_dir):
-    run = subprocess.run([binary, "--headless", "--level", "1", "--seed", "7", "--store",
-                          os.path.join(store_dir, "store.sqlite"), "--script", script, "--dump", "-"],
-                         capture_output=True, text=True, timeout=60)
+def desktop_dump(binary, level, seed, script, store_dir):
+    store = os.path.join(store_dir, f"store-{level}.sqlite")
+    run = subprocess.run([binary, "--headless", "--level", str(level), "--seed", str(seed), "--store", store,
+                          "--script", script, "--dump", "-"], capture_output=True, text=True, timeout=60)
     check(run.returncode == 0, f"the desktop run failed: {run.stderr}")
     return run.stdout.splitlines()
 
@@ -227,9 +277,9 @@ def differences(desktop, browser):
     return out
 
 
-def same_dump_as_desktop(browser, base, binary, script, scratch):
-    expected = desktop_dump(binary, script, scratch)
-    page = Page(browser, f"{base}/index.html?headless&level=1&seed=7&store=/tmp/replay.sqlite"
+def same_dump_as_desktop(browser, base, binary, level, seed, script, scratch):
+    expected = desktop_dump(binary, level, seed, script, scratch)
+    page = Page(browser, f"{base}/index.html?headless&level={level}&seed={seed}&store=/tmp/replay.sqlite"
                          "&script=replay.txt&dump=console")
     try:
         page.tab.wait_until("the headless run to end",
@@ -239,16 +289,34 @@ def same_dump_as_desktop(browser, base, binary, script, scratch):
         check(status == 0, f"the headless page run ended with status {status}: {page.tab.console[-5:]}")
         got = [line for line in page.tab.console if line.startswith("{")]
         diff = differences(expected, got)
-        check(not diff, "the browser's dump differs from the desktop's (is build-web current? scripts/web "
-              "rebuilds it):\n  " + "\n  ".join(diff[:10]))
+        check(not diff, f"on level {level} the browser's dump differs from the desktop's (is build-web "
+              "current? scripts/web rebuilds it):\n  " + "\n  ".join(diff[:10]))
         return len(expected)
     finally:
         page.close()
 
 
+def web_client_rules(browser, base):
+    """The browser's web client against the desktop client's rules (tests/browser/WebClientPage.cpp)."""
+    tab = browser.new_tab()
+    try:
+        tab.send("Runtime.enable")
+        tab.send("Page.navigate", url=f"{base}/checks/webclient.html")
+        done = tab.wait_until("the web client checks", lambda: any(
+            line.startswith("webclient DONE") for line in tab.console), 30)
+        check(done and not tab.problems, f"the checks page threw: {tab.problems}")
+        results = [line for line in tab.console if line.startswith("webclient ")]
+        failed = [line for line in results if line.startswith("webclient FAIL")]
+        check(not failed and "webclient DONE 0" in results, "web client in the browser:\n  " + "\n  ".join(failed))
+        return sum(line.startswith("webclient PASS") for line in results)
+    finally:
+        tab.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--site", required=True, help="the web build's site folder (build-web/site)")
+    parser.add_argument("--checks", help="its web client checks (default: build-web/checks beside the site)")
     parser.add_argument("--binary", required=True, help="the desktop game, for the dump comparison")
     parser.add_argument("--sanitized", default="0", help="1 in a sanitizer build, which leaves this to the plain one")
     args = parser.parse_args()
@@ -269,6 +337,8 @@ def main():
         os.mkdir(site)
         for name in os.listdir(args.site):
             os.symlink(os.path.join(os.path.abspath(args.site), name), os.path.join(site, name))
+        checks = args.checks or os.path.join(os.path.dirname(os.path.abspath(args.site)), "checks")
+        os.symlink(checks, os.path.join(site, "checks"))
         for name, text in (("watch.txt", WATCH_SCRIPT), ("replay.txt", REPLAY_SCRIPT)):
             with open(os.path.join(site, name), "w") as f:
                 f.write(text)
@@ -278,14 +348,17 @@ def main():
         try:
             with devtools.Browser(chromium) as browser:
                 load_ms = play_level_one_by_touch(browser, base)
-                lines = same_dump_as_desktop(browser, base, args.binary, os.path.join(site, "replay.txt"), scratch)
+                lines = sum(same_dump_as_desktop(browser, base, args.binary, level, seed,
+                                                 os.path.join(site, "replay.txt"), scratch)
+                            for level, seed in REPLAYED)
+                rules = web_client_rules(browser, base)
         except (Failure, devtools.DevToolsError) as problem:
             print(f"FAILED: {problem}")
             return 1
         finally:
             server.shutdown()
         print(f"passed in {time.monotonic() - started:.1f} s: first frame {load_ms:.0f} ms after navigation; "
-              f"{lines} dump lines equal to the desktop's")
+              f"{lines} dump lines of {len(REPLAYED)} levels equal to the desktop's; {rules} web client rules kept")
     return 0
 
 

@@ -17,9 +17,7 @@ lucky_web_libs() {
   # One builder at a time; a second run waits and then finds the cache ready.
   exec {lucky_web_lock}>"$cache/.lock"
   flock "$lucky_web_lock"
-  local stamp
-  stamp="$(lucky_web_recipe_stamp)"
-  if [ "$(cat "$cache/prefix/.stamp" 2>/dev/null)" = "$stamp" ]; then
+  if lucky_web_cache_ready "$cache"; then
     flock -u "$lucky_web_lock"
     return 0
   fi
@@ -36,8 +34,13 @@ lucky_web_libs() {
   lucky_web_box2d "$cache" "$prefix"
   lucky_web_sqlite "$cache" "$prefix"
   rm -rf "$cache/build"  # the sources stay for reference; objects are not needed again
-  echo "$stamp" >"$prefix/.stamp"
+  lucky_web_recipe_stamp >"$prefix/.stamp"
   flock -u "$lucky_web_lock"
+}
+
+# True when CACHE_DIR holds libraries built by this recipe with this emscripten.
+lucky_web_cache_ready() {
+  [ "$(cat "$1/prefix/.stamp" 2>/dev/null)" = "$(lucky_web_recipe_stamp)" ]
 }
 
 lucky_web_recipe_stamp() {

@@ -175,11 +175,20 @@ class Page:
         return all_snapshots[-1] if all_snapshots else None
 
     def wait_snapshot(self, what, predicate, timeout):
+        """The first snapshot from now on for which predicate holds."""
+        seen = len(snapshots(self.tab.console))
+
         def found():
+            nonlocal seen
             self.check_page()
-            snap = self.latest()
-            return snap if snap and predicate(snap) else None
+            fresh = snapshots(self.tab.console)[seen:]
+            seen += len(fresh)
+            return next((snap for snap in fresh if predicate(snap)), None)
         return self.tab.wait_until(what, found, timeout, step=0.1)
+
+    def stick(self):
+        snap = self.wait_snapshot("a snapshot", lambda s: named(s, "stick") is not None, 5)
+        return named(snap, "stick")
 
     def check_page(self):
         check(not self.tab.problems, f"the page threw: {self.tab.problems}")
@@ -203,6 +212,34 @@ class Page:
         self.tab.touch("touchEnd", [])
 
 
+def settled(page):
+    """The stick once it stands still (two snapshots in a row at the same place)."""
+    last = None
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        stick = page.stick()
+        at = (round(stick["x"], 2), round(stick["y"], 2))
+        if at == last:
+            return stick
+        last = at
+    raise Failure("the stick never came to rest")
+
+
+def walk_near(page, target_x):
+    """Runs the stick by joystick until it stands beside target_x, on the side it is on
+    (a block there stops it from passing)."""
+    for _ in range(4):
+        x = settled(page)["x"]
+        low, high = (target_x - 3, target_x - 1.2) if x < target_x else (target_x + 1.2, target_x + 3)
+        if low < x < high:
+            return
+        side = 0.85 if x <= low else 0.15
+        page.tab.touch("touchStart", [(1, *page.ui_center("joystick", across=side))])
+        page.wait_snapshot("the stick beside the lucky block", lambda s: low < named(s, "stick")["x"] < high, 10)
+        page.tab.touch("touchEnd", [])
+    raise Failure(f"the stick does not stay beside x {target_x}")
+
+
 def play_level_one_by_touch(browser, base):
     page = Page(browser, f"{base}/index.html?level=1&dump=console&script=watch.txt")
     try:
@@ -216,25 +253,28 @@ def play_level_one_by_touch(browser, base):
         start_x = named(first, "stick")["x"]
 
         # A finger held on the joystick's right half runs the stick right.
-        joy = page.ui_center("joystick", across=0.85)
-        page.tab.touch("touchStart", [(1, *joy)])
-        ran = page.wait_snapshot("the stick running right",
-                                 lambda s: named(s, "stick")["x"] > start_x + 1.0, 10)
-        ground_y = named(ran, "stick")["y"]
+        right = page.ui_center("joystick", across=0.85)
+        page.tab.touch("touchStart", [(1, *right)])
+        page.wait_snapshot("the stick running right", lambda s: named(s, "stick")["x"] > start_x + 1.0, 10)
         sound = page.tab.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null")
         check(sound == "running", f"no sound after the first touch (audio context: {sound})")
 
-        # A second finger on the jump button jumps, the first still running.
+        # A second finger on the jump button jumps, the first still running;
+        # a press that comes while the stick is off the ground is pressed again.
         jump = page.ui_center("jumpButton")
-        page.tab.touch("touchStart", [(1, *joy), (2, *jump)])
-        page.wait_snapshot("a jump", lambda s: named(s, "stick")["y"] > ground_y + 0.5, 5)
-        page.tab.touch("touchMove", [(1, *joy)])  # the jump finger lifts
-        page.wait_snapshot("the stick near the lucky block",
-                           lambda s: named(s, "stick")["x"] > LUCKY_LEVEL_1[0] - 3, 15)
+        ground_y = named(first, "stick")["y"]
+        for press in range(3):
+            page.tab.touch("touchStart", [(1, *right), (2, *jump)])
+            try:
+                page.wait_snapshot("a jump", lambda s: named(s, "stick")["y"] > ground_y + 0.8, 1.5)
+                break
+            except devtools.DevToolsError:
+                page.tab.touch("touchMove", [(1, *right)])  # the jump finger lifts
+                check(press < 2, "three presses on the jump button and no jump")
         page.tab.touch("touchEnd", [])
-        page.tab.pump(0.8)  # the stick comes to rest
 
-        # A tap on the lucky block breaks it; the level completes.
+        # Back within reach of the lucky block, standing, and a tap on it breaks it.
+        walk_near(page, LUCKY_LEVEL_1[0])
         page.tap(*page.world_point(*LUCKY_LEVEL_1))
         page.wait_snapshot("the lucky block to break",
                            lambda s: not any(r.get("lucky") == 1 for r in s), 5)
@@ -313,12 +353,27 @@ def web_client_rules(browser, base):
         tab.close()
 
 
+GAME_FOLDERS = ("platform", "app", "world", "hazards", "player", "inventory", "nature", "menu", "ads")
+
+
+CHECK_PAGE_FILES = ("tests/browser/WebClientPage.cpp", "tests/browser/webclient.html")
+
+
+def newest_source(source_dir):
+    paths = [os.path.join(source_dir, f) for f in CHECK_PAGE_FILES]
+    for folder in GAME_FOLDERS:
+        for parent, _, files in os.walk(os.path.join(source_dir, folder)):
+            paths += [os.path.join(parent, name) for name in files]
+    return max(os.path.getmtime(p) for p in paths if os.path.exists(p))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--site", required=True, help="the web build's site folder (build-web/site)")
     parser.add_argument("--checks", help="its web client checks (default: build-web/checks beside the site)")
     parser.add_argument("--binary", required=True, help="the desktop game, for the dump comparison")
     parser.add_argument("--sanitized", default="0", help="1 in a sanitizer build, which leaves this to the plain one")
+    parser.add_argument("--source-dir", help="the game's sources: a web build older than them is not played")
     args = parser.parse_args()
 
     if args.sanitized == "1":
@@ -328,8 +383,12 @@ def main():
     if not chromium:
         print("SKIPPED: chromium is not installed (apt-get install chromium)")
         return SKIP
-    if not os.path.exists(os.path.join(args.site, "luckystick.wasm")):
+    wasm = os.path.join(args.site, "luckystick.wasm")
+    if not os.path.exists(wasm):
         print(f"SKIPPED: no web build in {args.site} (build it with scripts/web)")
+        return SKIP
+    if args.source_dir and os.path.getmtime(wasm) < newest_source(args.source_dir):
+        print(f"SKIPPED: the web build in {args.site} is older than the sources (scripts/web rebuilds it)")
         return SKIP
 
     with tempfile.TemporaryDirectory(prefix="lucky-web-") as scratch:

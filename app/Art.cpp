@@ -923,12 +923,17 @@ SpritePtr creeper(std::string name, std::initializer_list<std::string_view> legs
   return s;
 }
 
-SpritePtr pig(std::string name, std::string_view legRow) {
+// Legs are the two lowest rows: upper and lower halves, so a step moves the feet.
+struct Legs {
+  std::string_view upper, lower;
+};
+
+SpritePtr pig(std::string name, Legs legs) {
   Canvas s = canvas(std::move(name), 16, 12);
   stamp(*s,
         {"................", "...ee...........", "..PPPP..........", ".PPPPPPPPPPPPPP.", ".PkPPPPPPPPPPPPt",
-         "nnPPPPPPPPPPPPP.", "NnPPPPPPPPPPPPP.", "nnPPPPPPPPPPPPP.", ".PPPPPPPPPPPPPP.", "..pppppppppppp..", legRow,
-         legRow},
+         "nnPPPPPPPPPPPPP.", "NnPPPPPPPPPPPPP.", "nnPPPPPPPPPPPPP.", ".PPPPPPPPPPPPPP.", "..pppppppppppp..", legs.upper,
+         legs.lower},
         {{'P', rgba(242, 164, 172)},
          {'p', rgba(214, 136, 148)},
          {'e', rgba(214, 126, 140)},
@@ -940,11 +945,11 @@ SpritePtr pig(std::string name, std::string_view legRow) {
   return s;
 }
 
-SpritePtr chicken() {
-  Canvas s = canvas("creature.chicken", 12, 12);
+SpritePtr chicken(std::string name, Legs legs) {
+  Canvas s = canvas(std::move(name), 12, 12);
   stamp(*s,
         {"...rr.......", "..wwww......", "..wkww......", "yywwww......", "..rwww......", "..wwwwwwww.w", "..wwwWWWwwww",
-         "..wwwWWWWwww", "...wwwwwwww.", "....wwwwww..", ".....o..o...", "....oo.oo..."},
+         "..wwwWWWWwww", "...wwwwwwww.", "....wwwwww..", legs.upper, legs.lower},
         {{'r', rgba(220, 40, 40)},
          {'w', rgba(246, 246, 240)},
          {'W', rgba(204, 204, 196)},
@@ -953,6 +958,49 @@ SpritePtr chicken() {
          {'o', rgba(232, 150, 40)}});
   return s;
 }
+
+// The same animal with its head (the left `columns` of the top `rows`)
+// lowered by `by` pixels: grazing or pecking. The animals face left.
+SpritePtr headLowered(std::string name, const Sprite& from, int columns, int rows, int by) {
+  Canvas s = canvas(std::move(name), from.width, from.height);
+  s->pixels = from.pixels;
+  for (int x = 0; x < columns; ++x)
+    for (int y = rows + by - 1; y >= 0; --y) put(*s, x, y, y >= by ? get(from, x, y - by) : kClear);
+  return s;
+}
+
+using AnimalMaker = SpritePtr (*)(std::string, Legs);
+struct AnimalPoses {
+  const char* name;
+  AnimalMaker make;
+  Legs stand, stepA, stepB;
+  int headColumns, headRows, headDrop;
+};
+
+// stand, step A, step B, head down: the order AnimalLook reads them in.
+std::array<SpritePtr, 4> animalPoses(const AnimalPoses& a) {
+  const std::string base = std::string("creature.") + a.name;
+  SpritePtr stand = a.make(base, a.stand);
+  return {stand, a.make(base + "StepA", a.stepA), a.make(base + "StepB", a.stepB),
+          headLowered(base + "HeadDown", *stand, a.headColumns, a.headRows, a.headDrop)};
+}
+
+constexpr AnimalPoses kPig{"pig",
+                           pig,
+                           {"..dd.dd...dd.dd.", "..dd.dd...dd.dd."},
+                           {"..dd.dd...dd.dd.", ".dd...dd.dd...dd"},
+                           {"..dd.dd...dd.dd.", "...dddd....dddd."},
+                           5,
+                           9,
+                           1};
+constexpr AnimalPoses kChicken{"chicken",
+                               chicken,
+                               {".....o..o...", "....oo.oo..."},
+                               {"....o....o..", "...oo....oo."},
+                               {"......oo....", ".....ooo...."},
+                               6,
+                               5,
+                               2};
 
 // Stick figure facing right, on the pixel grid: each limb bends once
 // (elbow or knee) before its end.
@@ -1206,8 +1254,10 @@ void buildLiving(Pictures& p) {
                                                      ".####..####.", ".####..####."});
   p.creeperWalk = creeper("creature.creeperWalk", {"..########..", ".####..####.", ".###....###.", "###......###",
                                                    "###......###", "###......###"});
-  p.pigSprite = pig("creature.pig", "..dd.dd...dd.dd.");
-  p.chickenSprite = chicken();
+  p.pigPoses = animalPoses(kPig);
+  p.chickenPoses = animalPoses(kChicken);
+  p.pigSprite = p.pigPoses[0];
+  p.chickenSprite = p.chickenPoses[0];
   static constexpr const char* kPoseNames[] = {"stick.stand", "stick.runA", "stick.runB", "stick.attack"};
   for (int i = 0; i < 4; ++i) p.stickPoses[size_t(i)] = stickFigure(kPoseNames[i], kPoses[i]);
   p.blocks[13] = sapling("plant.sapling", 0.85f);
@@ -1267,6 +1317,85 @@ Pictures build() {
 
 const Pictures& pictures() {
   static const Pictures built = build();
+  return built;
+}
+
+// ---- menu icons ----------------------------------------------------------------------------
+
+namespace {
+
+void speaker(Sprite& s) {
+  rect(s, 1, 6, 4, 5, kWhite);
+  for (int i = 0; i < 5; ++i) rect(s, 5 + i, 5 - i, 1, 7 + 2 * i, kWhite);
+}
+
+void soundOnGlyph(Sprite& s) {
+  speaker(s);
+  for (auto [x, top] : {std::pair{11, 6}, std::pair{13, 4}}) {
+    rect(s, x, top, 1, 16 - 2 * top - 3, kWhite);
+    put(s, x - 1, top - 1, kWhite);
+    put(s, x - 1, 16 - top - 3, kWhite);
+  }
+}
+
+void soundOffGlyph(Sprite& s) {
+  speaker(s);
+  pixelLine(s, 11, 5, 15, 11, kWhite);
+  pixelLine(s, 11, 11, 15, 5, kWhite);
+}
+
+void settingsGlyph(Sprite& s) {
+  for (float a = 0; a < 6.28f; a += 0.785398f) line(s, 8, 8, 8 + 6.3f * std::cos(a), 8 + 6.3f * std::sin(a), 1.2f, kWhite);
+  disc(s, 8, 8, 4.8f, kWhite);
+  disc(s, 8, 8, 2.1f, kClear);
+}
+
+void quitGlyph(Sprite& s) {
+  disc(s, 8, 9, 6.5f, kWhite);
+  disc(s, 8, 9, 4.5f, kClear);
+  rect(s, 5, 0, 6, 7, kClear);
+  rect(s, 7, 1, 2, 8, kWhite);
+}
+
+void closeGlyph(Sprite& s) {
+  line(s, 3.5f, 3.5f, 12.5f, 12.5f, 1.1f, kWhite);
+  line(s, 12.5f, 3.5f, 3.5f, 12.5f, 1.1f, kWhite);
+}
+
+void arrowGlyph(Sprite& s, bool left) {
+  for (int i = 0; i < 7; ++i) {
+    const int x = left ? 4 + i : 11 - i;
+    rect(s, x, 8 - i - 1, 1, 2 * i + 2, kWhite);
+  }
+}
+
+void playGlyph(Sprite& s) {
+  for (int i = 0; i < 10; ++i) rect(s, 4 + i, 3 + i / 2, 1, 10 - (i / 2) * 2, kWhite);
+}
+
+void resumeGlyph(Sprite& s) {
+  rect(s, 2, 3, 2, 10, kWhite);
+  for (int i = 0; i < 9; ++i) rect(s, 6 + i, 3 + i / 2, 1, 10 - (i / 2) * 2, kWhite);
+}
+
+MenuPictures buildMenu() {
+  MenuPictures m;
+  m.soundOn = icon("icon.soundOn", soundOnGlyph);
+  m.soundOff = icon("icon.soundOff", soundOffGlyph);
+  m.settings = icon("icon.settings", settingsGlyph);
+  m.quit = icon("icon.quit", quitGlyph);
+  m.close = icon("icon.close", closeGlyph);
+  m.arrowLeft = icon("icon.arrowLeft", [](Sprite& s) { arrowGlyph(s, true); });
+  m.arrowRight = icon("icon.arrowRight", [](Sprite& s) { arrowGlyph(s, false); });
+  m.play = icon("icon.play", playGlyph);
+  m.resume = icon("icon.resume", resumeGlyph);
+  return m;
+}
+
+}  // namespace
+
+const MenuPictures& menuPictures() {
+  static const MenuPictures built = buildMenu();
   return built;
 }
 

@@ -29,6 +29,8 @@ struct Pictures {
   // Facing left at positive x scale. Zombie and creeper 12x24, pig 16x12,
   // chicken 12x12.
   engine::SpritePtr zombieStand, zombieWalk, creeperStand, creeperWalk, pigSprite, chickenSprite;
+  // stand (pigSprite, chickenSprite), step A, step B, head down; same sizes.
+  std::array<engine::SpritePtr, 4> pigPoses, chickenPoses;
   // Screen pieces, meant to be stretched: panel 24x24, buttons 32x12, frames
   // 20x20, joystick base 48x48 and knob 24x24, health bars 16x4.
   engine::SpritePtr panel, button, buttonPressed, slotFrame, selectFrame, joystickBase, joystickKnob, healthBar,
@@ -39,5 +41,11 @@ struct Pictures {
 
 // Built on first use; the content never changes afterwards.
 const Pictures& pictures();
+
+// The menu's icons, 16x16, white on transparent like the other icons.
+struct MenuPictures {
+  engine::SpritePtr soundOn, soundOff, settings, quit, close, arrowLeft, arrowRight, play, resume;
+};
+const MenuPictures& menuPictures();
 
 }  // namespace art

@@ -11,5 +11,7 @@ void equipWorldTemplate(int kind, engine::GameObject& block);
 void equipHazardTemplate(int kind, engine::GameObject& block);
 void equipNatureTemplate(int kind, engine::GameObject& block);
 void equipInventoryTemplate(int kind, engine::GameObject& block);
+// Item templates that act by themselves (the egg).
+void equipNatureItem(int kind, engine::GameObject& item);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/Config.h"
 #include "app/Script.h"
 #include "platform/NumberText.h"
 
@@ -126,6 +127,31 @@ std::string setFps(Options& o, std::string_view v) {
   return "";
 }
 
+std::string setConfig(Options& o, std::string_view v) {
+  o.configPath = std::string(v);
+  return "";
+}
+
+std::string setPlatform(Options& o, std::string_view v) {
+  for (engine::Platform p : {engine::Platform::Android, engine::Platform::IPhone, engine::Platform::Other})
+    if (v == engine::platformName(p)) {
+      o.platform = p;
+      return "";
+    }
+  return expected("--platform", "android, ios or other", v);
+}
+
+std::string setAds(Options& o, std::string_view v) {
+  if (v != "fill" && v != "nofill") return expected("--ads", "fill or nofill", v);
+  o.adFill = v == "fill";
+  return "";
+}
+
+std::string setRealtime(Options& o, std::string_view) {
+  o.realtime = true;
+  return "";
+}
+
 const OptionSpec kOptions[] = {
     {"--headless", nullptr,
      "no window and no sound device; frames of exactly 1/fps seconds, as fast as possible", setHeadless},
@@ -140,6 +166,12 @@ const OptionSpec kOptions[] = {
     {"--screenshot", "FILE.png", "save the last frame as a PNG picture", setScreenshot},
     {"--size", "WxH", "picture size in pixels, each side 64..8192 (default 1280x720)", setSize},
     {"--fps", "N", "frames per second 1..1000 (default 60; overrides the game's own rate)", setFps},
+    {"--config", "FILE", "settings: ad ids, cross-promotion lists, store links, caFile (see below)", setConfig},
+    {"--platform", "android|ios|other", "the platform the game believes it runs on (default other)", setPlatform},
+    {"--ads", "fill|nofill", "android/ios stand-in ad services: loads fill 0.5 s after asking (default) or never",
+     setAds},
+    {"--realtime", nullptr, "pace headless frames to the wall clock, for runs that wait on the network",
+     setRealtime},
     {"--help", nullptr, "show this text", setHelp},
 };
 
@@ -228,7 +260,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args, const Environme
 std::string usageText() {
   return "usage: luckystick [--headless] [--level N] [--scene Menu|Staza1] [--frames N | --seconds S]\n"
          "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
-         "                  [--size WxH] [--fps N] [--help]\n"
+         "                  [--size WxH] [--fps N] [--config FILE] [--platform android|ios|other]\n"
+         "                  [--ads fill|nofill] [--realtime] [--help]\n"
          "Try 'luckystick --help' for more.\n";
 }
 
@@ -237,7 +270,8 @@ std::string helpText(const std::string& pressableNames) {
   out << "Lucky Stick: break lucky blocks, build and survive in a side-view block world.\n\n"
       << "usage: luckystick [--headless] [--level N] [--scene Menu|Staza1] [--frames N | --seconds S]\n"
       << "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
-      << "                  [--size WxH] [--fps N] [--help]\n\n"
+      << "                  [--size WxH] [--fps N] [--config FILE] [--platform android|ios|other]\n"
+      << "                  [--ads fill|nofill] [--realtime] [--help]\n\n"
       << "Options:\n";
   for (const auto& spec : kOptions) {
     std::string head = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
@@ -257,9 +291,21 @@ std::string helpText(const std::string& pressableNames) {
       << "Objects press, down, up and drag can address:\n"
       << wrapWords(pressableNames, "  ", kHelpWidth)
       << "\nDump (--dump): JSON Lines, one line per live template copy (name ending \"(Clone)\") and the\n"
-      << "player \"stick\": name, tag, x, y, scaleX, active, folder, and lucky or text where present;\n"
-      << "then one {\"state\":{...}} line. Without a dump command one snapshot is written at the end.\n\n"
-      << "Exit status: 0 done, 2 bad command line or script, 1 anything else failed.\n";
+      << "player \"stick\": name, tag, x, y, scaleX, active, folder, and lucky, text (a sign), slots (a\n"
+      << "chest), go and dir (a pig or chicken), grow (a carrot or wheat), armed (an egg), attack and\n"
+      << "color (the player), vx and vy (a dynamic body) where present; then one line\n"
+      << "per named UI object: ui, active, rect [x,y,w,h] in picture pixels, and picture, text and alpha\n"
+      << "on slot and recipe buttons, text, alpha and color on others; then one {\"state\":{...}} line\n"
+      << "ending in camera, view [left,bottom,width,height] and sounds (clip numbers started since the\n"
+      << "previous snapshot). Without a dump command one snapshot is written at the end.\n"
+      << "The state line also carries sound, platform, ads (every call made to an ad service since the\n"
+      << "start: admob.interstitial.create ID, admob.interstitial.load, admob.interstitial.show,\n"
+      << "admob.banner.create ID top, admob.banner.load, admob.banner.show, admob.banner.hide,\n"
+      << "max.init SDKKEY USERID, max.interstitial.load ID, max.interstitial.show ID) and opened (every\n"
+      << "link handed to the platform; headless runs open none). In the menu scene it holds scene,\n"
+      << "sound, platform, ads, opened and the stored stickColor.\n\n"
+      << settingsHelp() << "\n"
+      << "Exit status: 0 done, 2 bad command line, script or settings file, 1 anything else failed.\n";
   return out.str();
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Platform.h"
+
 namespace game {
 
 // What the command line asked for, with every default filled in except the
@@ -25,6 +27,10 @@ struct Options {
   int width = 1280;
   int height = 720;
   std::optional<int> fps;  // given: overrides the game's own frame rate
+  std::optional<std::string> configPath;
+  engine::Platform platform = engine::Platform::Other;  // what a desktop build is
+  bool adFill = true;     // the recording ad services fill their loads
+  bool realtime = false;  // headless frames paced to the wall clock
   bool help = false;
 
   int framesPerSecond() const { return fps.value_or(kDefaultFps); }

@@ -14,11 +14,14 @@
 #include <iterator>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
+#include "app/Config.h"
 #include "app/Dump.h"
 #include "app/Options.h"
 #include "app/Scenes.h"
 #include "app/Script.h"
+#include "app/ScriptWorld.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/SdlAudio.h"
@@ -92,7 +95,8 @@ class DumpSink {
 };
 
 // Plays a script through the engine's generic input and UI layer, exactly
-// as a player's touches and clicks would arrive; never calls game code.
+// as a player's touches and clicks would arrive; only the set-up commands
+// (give, spawn) reach into the game.
 class ScriptPlayer {
  public:
   struct Hooks {
@@ -140,12 +144,19 @@ class ScriptPlayer {
       case ScriptAction::Joy: return engine_.input().overrideAxes({c.x, c.y});
       case ScriptAction::Key: return key(c);
       case ScriptAction::Warp: return warp(c);
+      case ScriptAction::Give: return carryOut(c, giveItems(c.index, c.count));
+      case ScriptAction::Spawn: return carryOut(c, spawnTemplate(c.name == "block", c.index, c.x, c.y));
       case ScriptAction::Dump: return hooks_.dump(c.line);
       case ScriptAction::Screenshot:
         if (!hooks_.screenshot(c.text)) fail(c.line, "could not save the picture '" + c.text + "'");
         return;
       case ScriptAction::Quit: quit_ = true; return;
     }
+  }
+
+  // Set-up commands report why they could not be done; that ends the run.
+  static void carryOut(const ScriptCommand& c, const std::string& problem) {
+    if (!problem.empty()) fail(c.line, problem);
   }
 
   void later(uint64_t frames, std::function<void()> act) { pending_.push_back({frame_ + frames, std::move(act)}); }
@@ -275,10 +286,16 @@ class DesktopInput {
       {SDL_SCANCODE_2, VirtualButton::Slot2},    {SDL_SCANCODE_3, VirtualButton::Slot3},
       {SDL_SCANCODE_4, VirtualButton::Slot4},    {SDL_SCANCODE_5, VirtualButton::Slot5},
       {SDL_SCANCODE_6, VirtualButton::Slot6},    {SDL_SCANCODE_7, VirtualButton::Slot7},
+      {SDL_SCANCODE_E, VirtualButton::Inventory}, {SDL_SCANCODE_F, VirtualButton::Eat},
+      {SDL_SCANCODE_Q, VirtualButton::Throw},    {SDL_SCANCODE_J, VirtualButton::Attack},
   };
   static constexpr PadButton kPadButtons[] = {
       {SDL_CONTROLLER_BUTTON_A, VirtualButton::Jump},
       {SDL_CONTROLLER_BUTTON_START, VirtualButton::Pause},
+      {SDL_CONTROLLER_BUTTON_Y, VirtualButton::Inventory},
+      {SDL_CONTROLLER_BUTTON_B, VirtualButton::Eat},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, VirtualButton::Throw},
+      {SDL_CONTROLLER_BUTTON_X, VirtualButton::Attack},
   };
   static constexpr AxisKey kAxisKeys[] = {
       {SDL_SCANCODE_A, {-1, 0}}, {SDL_SCANCODE_LEFT, {-1, 0}}, {SDL_SCANCODE_D, {1, 0}},
@@ -404,6 +421,8 @@ class DesktopInput {
     if (playing) {
       for (auto [key, button] : kKeyButtons) held[size_t(button)] |= keys[key] != 0;
       held[size_t(VirtualButton::Pause)] |= keys[SDL_SCANCODE_ESCAPE] && !escapeTyping_;
+      // The right mouse button swings; the left one is the pointer.
+      held[size_t(VirtualButton::Attack)] |= (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
       for (auto [key, dir] : kAxisKeys)
         if (keys[key]) {
           axes = axes + dir;
@@ -466,8 +485,8 @@ uint64_t clockSeed() {
 // One run of the game, from building the engine to the final dump.
 class Game {
  public:
-  Game(const Options& options, const Script* script, DumpSink& dump)
-      : options_(options), script_(script), dump_(dump) {}
+  Game(const Options& options, const Settings& settings, const Script* script, DumpSink& dump)
+      : options_(options), settings_(settings), script_(script), dump_(dump) {}
 
   int run() {
     if (!start()) return kExitFailed;
@@ -483,6 +502,7 @@ class Game {
   // Builds the engine and the script player; false (said why) when it cannot.
   bool start() {
     if (!buildEngine()) return false;
+    started_ = std::chrono::steady_clock::now();
     if (script_)
       player_ = std::make_unique<ScriptPlayer>(
           *script_, *engine_,
@@ -494,6 +514,11 @@ class Game {
   // Plays the next frame; false once the run is over. A bad script line
   // throws ScriptFailure.
   bool advance() { return options_.headless ? headlessFrame() : windowFrame(); }
+
+  // False while a --realtime headless run waits for its next frame's moment.
+  bool nextFrameDue() const {
+    return !options_.headless || !options_.realtime || std::chrono::steady_clock::now() >= headlessMoment(frameIndex_);
+  }
 
   int scriptFailed(const ScriptFailure& f) const {
     std::cerr << scriptError(script_->file, f.line, f.what()) << "\n";
@@ -540,14 +565,18 @@ class Game {
     config.screen = {float(options_.width), float(options_.height)};
     config.gravity = tuning::kGravity;
     config.seed = options_.seed.value_or(clockSeed());
-    config.platform = engine::Platform::Other;
+    config.platform = options_.platform;
+    config.adFill = options_.adFill;
+    config.openLinks = !options_.headless;  // headless runs only keep the links
+    config.web.caFile = settings_.caFile;
     auto store = engine::Store::open(options_.storePath);
 #ifdef __EMSCRIPTEN__
     store->setCommitListener(engine::browser::saveFilesSoon);  // a closed tab loses nothing
 #endif
     if (options_.level) store->setInt(keys::globalLevel, *options_.level);
     engine_ = std::make_unique<engine::Engine>(config, std::move(render), makeAudio(), std::move(store));
-    registerScenes(*engine_, makeContent());
+    engine_->recordClipStarts(dump_.enabled());  // snapshots list the clips started since the last one
+    registerScenes(*engine_, makeContent(), settings_.ads);
     if (!engine_->hasScene(options_.scene)) {
       std::cerr << "luckystick: the game has no scene '" << options_.scene << "'\n";
       return false;
@@ -565,13 +594,22 @@ class Game {
 
   bool stopRequested() const { return engine_->quitRequested() || (player_ && player_->quitRequested()); }
 
+  // The wall-clock moment frame k of a --realtime headless run is due.
+  std::chrono::steady_clock::time_point headlessMoment(uint64_t k) const {
+    return started_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                          std::chrono::duration<double>(double(k) / options_.framesPerSecond()));
+  }
+
   // Frames of exactly 1/fps, as fast as possible; nothing here reads a clock,
-  // so the same seed, store and script give the same run.
+  // so the same seed, store and script give the same run. With --realtime
+  // each frame waits for its moment on the wall clock, so what arrives from
+  // the network has the time it would have in play.
   bool headlessFrame() {
     const int fps = options_.framesPerSecond();
     const auto limit = frameLimit(options_);
     const uint64_t k = frameIndex_++;
     if (limit ? int64_t(k) >= *limit : !player_ && int64_t(k) >= kDefaultHeadlessFrames) return false;
+    if (options_.realtime) std::this_thread::sleep_until(headlessMoment(k));
     engine_->input().beginFrame();
     step(k, double(k) / fps, 1.0 / fps);
     if (stopRequested() || (scriptDoneLastFrame_ && !limit)) return false;
@@ -614,6 +652,7 @@ class Game {
   }
 
   const Options& options_;
+  const Settings& settings_;
   const Script* script_;
   DumpSink& dump_;
   engine::SdlRender* sdl_ = nullptr;  // owned by the engine
@@ -621,6 +660,7 @@ class Game {
   std::unique_ptr<DesktopInput> desktop_;
   std::unique_ptr<ScriptPlayer> player_;
   FramePacer pacer_;
+  std::chrono::steady_clock::time_point started_;
   uint64_t frameIndex_ = 0;
   double clock_ = 0;
   bool scriptDoneLastFrame_ = false;  // then one more frame, and the run stops
@@ -634,8 +674,11 @@ class Game {
 // in a slice of it, so the page stays responsive).
 class BrowserRun {
  public:
-  BrowserRun(const Options& options, std::optional<Script> script)
-      : options_(options), script_(std::move(script)), game_(options_, script_ ? &*script_ : nullptr, dump_) {}
+  BrowserRun(const Options& options, Settings settings, std::optional<Script> script)
+      : options_(options),
+        settings_(std::move(settings)),
+        script_(std::move(script)),
+        game_(options_, settings_, script_ ? &*script_ : nullptr, dump_) {}
 
   DumpSink& dump() { return dump_; }
   bool start() { return game_.start(); }
@@ -645,6 +688,7 @@ class BrowserRun {
     const double sliceEnd = emscripten_get_now() + kHeadlessSliceMs;
     try {
       do {
+        if (!game_.nextFrameDue()) break;
         if (!game_.advance()) return game_.finish();
       } while (options_.headless && emscripten_get_now() < sliceEnd);
     } catch (const ScriptFailure& f) {
@@ -670,14 +714,15 @@ class BrowserRun {
  private:
   static constexpr double kHeadlessSliceMs = 12;
   const Options options_;
+  const Settings settings_;
   const std::optional<Script> script_;
   DumpSink dump_;
   Game game_;
   bool firstFrameReported_ = false;
 };
 
-int startInBrowser(const Options& options, std::optional<Script> script) {
-  auto run = std::make_unique<BrowserRun>(options, std::move(script));
+int startInBrowser(const Options& options, Settings settings, std::optional<Script> script) {
+  auto run = std::make_unique<BrowserRun>(options, std::move(settings), std::move(script));
   if (!run->dump().open(options.dumpTarget)) return kExitFailed;
   if (!run->start()) return kExitFailed;
   emscripten_set_main_loop_arg(&BrowserRun::onFrame, run.release(), 0, false);
@@ -688,6 +733,15 @@ int startInBrowser(const Options& options, std::optional<Script> script) {
 }  // namespace
 
 int runGame(const Options& options) {
+  Settings settings;
+  if (options.configPath) {
+    SettingsResult loaded = loadSettings(*options.configPath);
+    if (!loaded.settings) {
+      std::cerr << "luckystick: " << loaded.error << "\n";
+      return kExitBadInput;
+    }
+    settings = std::move(*loaded.settings);
+  }
   std::optional<Script> script;
   if (options.scriptPath) {
     ScriptResult loaded = loadScript(*options.scriptPath);
@@ -698,11 +752,11 @@ int runGame(const Options& options) {
     script = std::move(loaded.script);
   }
 #ifdef __EMSCRIPTEN__
-  return startInBrowser(options, std::move(script));
+  return startInBrowser(options, std::move(settings), std::move(script));
 #else
   DumpSink dump;
   if (!dump.open(options.dumpTarget)) return kExitFailed;
-  Game game(options, script ? &*script : nullptr, dump);
+  Game game(options, settings, script ? &*script : nullptr, dump);
   return game.run();
 #endif
 }

@@ -7,7 +7,7 @@ struct Options;
 // Exit statuses of the program.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;    // a window, a file or a picture could not be made
-inline constexpr int kExitBadInput = 2;  // bad command line or script
+inline constexpr int kExitBadInput = 2;  // bad command line, script or settings file
 // The browser build: the run goes on in the page's frame loop and reports
 // its exit status to the page when it ends.
 inline constexpr int kExitRunning = -1;

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "ads/AppLovin.h"
+#include "ads/LoadCustomAd.h"
+#include "ads/admob.h"
+#include "ads/loadPicture.h"
 #include "app/Art.h"
 #include "app/Content.h"
 #include "platform/Animator.h"
@@ -11,13 +15,21 @@
 #include "platform/Render.h"
 #include "platform/Ui.h"
 #include "hazards/deleteArea.h"
+#include "inventory/Recipes.h"
+#include "inventory/buttonUI.h"
+#include "inventory/craftInventoryUI.h"
 #include "inventory/inventoryUI.h"
+#include "menu/SavedGame.h"
+#include "menu/StartHidden.h"
+#include "menu/StickColors.h"
+#include "menu/leftRightUI.h"
 #include "menu/menuButtonUI.h"
 #include "player/JumpButton.h"
 #include "player/PlayerTuning.h"
 #include "player/StickLook.h"
 #include "player/cameraFollow.h"
 #include "player/stick.h"
+#include "world/Catalogue.h"
 #include "world/LevelLayouts.h"
 #include "world/Loading.h"
 #include "world/SavedState.h"
@@ -42,11 +54,10 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kPanel{0.12f, 0.13f, 0.16f, 0.88f};
 constexpr Color kDim{0, 0, 0, 0.55f};
 
-// The player colours the menu offers, by stored index 1..4.
-constexpr std::array<Color, 4> kStickColors{{{0.8980392f, 0, 0.2039216f, 1},
-                                             {0.9150943f, 0.9086604f, 0, 1},
-                                             {0, 0.5851579f, 0.8962264f, 1},
-                                             {0, 0.754717f, 0.02088997f, 1}}};
+// What one craft of each recipe button costs, invBut1 first; the four
+// buttons after them carry no recipe.
+constexpr std::array<int, 10> kRecipeCosts{6, 8, 4, 1, 1, 3, 3, 2, 6, 2};
+constexpr int kScreenSlots = 14;
 
 // --- small builders for screen-space objects ---
 GameObject& uiObject(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
@@ -99,6 +110,15 @@ GameObject& labelButton(Scene& s, GameObject* parent, const std::string& name, V
   return b;
 }
 
+// A pointer event list of `b` calls one operation of its behaviour T.
+template <class T>
+void callOn(std::vector<std::function<void()>>& handlers, GameObject& b, void (T::*op)()) {
+  handlers.push_back([ref = b.ref(), op] {
+    if (GameObject* o = ref.get())
+      if (auto* t = o->get<T>()) (t->*op)();
+  });
+}
+
 // A slot button: child 0 the picture, child 1 the count text.
 GameObject& slotButton(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset) {
   const auto& pics = art::pictures();
@@ -122,6 +142,66 @@ struct Level {
   GameObject* controls = nullptr;
 };
 
+// Where slot i of a two-row screen sits.
+Vec2 gridCell(int i) { return {48.f + 84 * float(i % 7), 48.f + 84 * float(i / 7)}; }
+
+// A hidden two-row screen, its top edge `top` below the top of the picture.
+GameObject& screenPanel(Scene& s, GameObject* canvas, const std::string& name, float top, Color tint) {
+  GameObject& panel = uiObject(s, canvas, name, {0.5f, 0}, {-40, top}, {7 * 84 + 12, 180}, {0.5f, 0});
+  image(panel, art::pictures().panel, tint);
+  panel.setActive(false);
+  return panel;
+}
+
+// A player or chest slot button: a press begins a drag from it.
+GameObject& dragSlot(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, int number) {
+  GameObject& slot = slotButton(s, parent, name, anchor, offset);
+  slot.add<inventoryUI>().invNumber = number;
+  callOn<inventoryUI>(slot.get<Button>()->onDown, slot, &inventoryUI::OnButtonPressed);
+  return slot;
+}
+
+// Recipe button N ("invButN") shows its product, and at the top left what
+// one craft costs; the label (child 1) says how many can be made.
+GameObject& recipeButton(Scene& s, GameObject* parent, int number) {
+  const auto& pics = art::pictures();
+  const std::string name = "invBut" + std::to_string(number);
+  GameObject& b = slotButton(s, parent, name, {0, 0}, gridCell(number - 1));
+  auto& ui = b.add<craftInventoryUI>();
+  callOn<craftInventoryUI>(b.get<Button>()->onClick, b, &craftInventoryUI::onClickCraftItem);
+  const Recipe* recipe = recipeFor(name);
+  const Kind* ingredient = recipe ? kindByInventoryName(recipe->ingredient) : nullptr;
+  if (!recipe || !ingredient || number > int(kRecipeCosts.size())) return b;  // no recipe: cost 0
+  ui.needItem = std::string(recipe->ingredient);
+  ui.needValue = kRecipeCosts[size_t(number - 1)];
+  b.child(0)->get<Image>()->sprite = pics.items[size_t(recipe->productIndex)];
+  image(uiObject(s, &b, "costPicture", {0, 0}, {5, 5}, {20, 20}, {0, 0}), pics.items[size_t(ingredient->index)], kWhite,
+        false);
+  text(uiObject(s, &b, "cost", {0, 0}, {27, 3}, {40, 24}, {0, 0}), std::to_string(ui.needValue), 20, kWhite,
+       engine::TextAlign::Left);
+  return b;
+}
+
+// An item action button at the bottom right: a click, or its key, calls
+// one handler of buttonUI.
+GameObject& actionButton(Scene& s, GameObject* parent, const std::string& name, Vec2 offset, float side,
+                         engine::SpritePtr icon, void (buttonUI::*op)(), engine::VirtualButton key) {
+  GameObject& b = button(s, parent, name, {1, 1}, offset, {side, side}, std::move(icon));
+  b.add<buttonUI>();
+  auto* pointer = b.get<Button>();
+  pointer->shortcut = key;
+  callOn<buttonUI>(pointer->onClick, b, op);
+  return b;
+}
+
+// Drawn over every screen: the stack being dragged, at the pointer.
+void buildDragIndicator(Level& L) {
+  GameObject& indicator = uiObject(L.scene, L.canvas, "movingIndicator", {0, 0}, {0, 0}, {60, 60});
+  image(indicator, art::pictures().blank, kWhite, false);
+  indicator.setActive(false);
+  L.world->movingIndicator = &indicator;
+}
+
 void buildPlayer(Level& L) {
   const auto& pics = art::pictures();
   Scene& s = L.scene;
@@ -135,8 +215,8 @@ void buildPlayer(Level& L) {
   sr.sprite = pics.stickPoses[0];
   sr.drawSize = {1.2f / k, tuning::kPlayerHeight / k};
   sr.order = 20;
-  int color = e.store().getInt(keys::stickColor, 1);
-  sr.color = kStickColors[size_t(color >= 1 && color <= 4 ? color - 1 : 0)];
+  // The colour chosen in the menu; a stored value it never writes reads as the default.
+  sr.color = stickColor(e.store().getInt(keys::stickColor, 1)).value_or(kStickColors[0]);
   auto& rb = p.add<engine::Rigidbody>();
   rb.mass = tuning::kPlayerMass;
   // Local sizes are divided by the scale so the world sizes read plainly.
@@ -157,7 +237,18 @@ void buildPlayer(Level& L) {
   p.add<engine::AudioSource>();
   p.add<engine::AudioSource>();
   p.add<stick>();
-  p.add<StickLook>().poses = pics.stickPoses;
+  auto& look = p.add<StickLook>();
+  look.poses = pics.stickPoses;
+  // The swing pose's hand is 0.55 ahead and 0.15 up; the sword's hilt sits
+  // in it with the blade rising forward.
+  GameObject& sword = s.create("sword", &p);
+  sword.setLocalPosition({0.83f / k, 0.43f / k, 0});
+  auto& swordPicture = sword.add<engine::SpriteRenderer>();
+  swordPicture.sprite = pics.items[size_t(kinds::stoneSword)];
+  swordPicture.drawSize = {1.0f / k, 1.0f / k};
+  swordPicture.order = 21;
+  sword.setActive(false);
+  look.sword = &sword;
   L.player = &p;
 }
 
@@ -237,13 +328,6 @@ void buildSky(Level& L) {
   L.world->bg = &bg;
   L.world->sun = &sun;
   L.world->snowParticle = &snow;
-  GameObject& indicator = s.create("movingIndicator");
-  auto& isr = indicator.add<engine::SpriteRenderer>();
-  isr.sprite = pics.blank;
-  isr.drawSize = {1.2f, 1.2f};
-  isr.order = 100;
-  indicator.setActive(false);
-  L.world->movingIndicator = &indicator;
 }
 
 void buildHud(Level& L) {
@@ -265,9 +349,12 @@ void buildHud(Level& L) {
   GameObject& knob = uiObject(s, &joy, "knob", {0.5f, 0.5f}, {0, 0}, {100, 100});
   image(knob, pics.joystickKnob, kWhite, false);
   button(s, &controls, "jumpButton", {1, 1}, {-120, -130}, {150, 150}, pics.iconJump).add<JumpButton>();
-  GameObject& attack = button(s, &controls, "attackButton", {1, 1}, {-290, -110}, {120, 120}, pics.iconAttack);
-  GameObject& eat = button(s, &controls, "eatButton", {1, 1}, {-290, -250}, {110, 110}, pics.iconEat);
-  button(s, &controls, "throwButton", {1, 1}, {-130, -300}, {100, 100}, pics.iconThrow);
+  GameObject& attack = actionButton(s, &controls, "attackButton", {-290, -110}, 120, pics.iconAttack,
+                                    &buttonUI::OnClickAttack, engine::VirtualButton::Attack);
+  GameObject& eat = actionButton(s, &controls, "eatButton", {-290, -250}, 110, pics.iconEat, &buttonUI::onClickEat,
+                                 engine::VirtualButton::Eat);
+  actionButton(s, &controls, "throwButton", {-130, -300}, 100, pics.iconThrow, &buttonUI::onClickThrow,
+               engine::VirtualButton::Throw);
   eat.setActive(false);
   d.uiButtons = {&eat, &attack};
   button(s, &controls, "pauseButton", {1, 0}, {-60, 60}, {80, 80}, pics.iconPause);
@@ -275,40 +362,32 @@ void buildHud(Level& L) {
   GameObject& bar = uiObject(s, &canvas, "inventoryBar", {0.5f, 0}, {-40, 52}, {7 * 84 + 12, 92});
   image(bar, pics.panel, {1, 1, 1, 0.75f});
   for (int i = 0; i < 7; ++i) {
-    GameObject& slot = slotButton(s, &bar, "invButton" + std::to_string(i + 1), {0, 0.5f}, {48.f + 84 * i, 0});
-    slot.add<inventoryUI>().invNumber = i;
-    slot.get<Button>()->onClick.push_back([ref = slot.ref()] {
-      if (GameObject* b = ref.get())
-        if (auto* ui = b->get<inventoryUI>()) ui->onClickShortInventory();
-    });
+    GameObject& slot = dragSlot(s, &bar, "invButton" + std::to_string(i + 1), {0, 0.5f}, {48.f + 84 * i, 0}, i);
+    callOn<inventoryUI>(slot.get<Button>()->onClick, slot, &inventoryUI::onClickShortInventory);
     d.inventoryShortButtons.push_back(&slot);
   }
   GameObject& select = uiObject(s, &bar, "invSelect", {0, 0.5f}, {48, 0}, {84, 84});
   image(select, pics.selectFrame, kWhite, false);
   d.invSelect = &select;
-  button(s, &controls, "inventoryButton", {0.5f, 0}, {290, 52}, {80, 80}, pics.iconInventory);
+  GameObject& openInventory = button(s, &controls, "inventoryButton", {0.5f, 0}, {290, 52}, {80, 80}, pics.iconInventory);
+  openInventory.add<inventoryUI>();
+  openInventory.get<Button>()->shortcut = engine::VirtualButton::Inventory;
+  callOn<inventoryUI>(openInventory.get<Button>()->onClick, openInventory, &inventoryUI::onClickLongActive);
   // The long inventory: fourteen more slots on a hidden panel.
-  GameObject& longInv = uiObject(s, &canvas, "longInventory", {0.5f, 0}, {-40, 150}, {7 * 84 + 12, 180}, {0.5f, 0});
-  image(longInv, pics.panel, {1, 1, 1, 0.9f});
-  for (int i = 0; i < 14; ++i) {
-    GameObject& slot = slotButton(s, &longInv, "invButton" + std::to_string(i + 8), {0, 0},
-                                  {48.f + 84 * (i % 7), 48.f + 84 * (i / 7)});
-    slot.add<inventoryUI>().invNumber = 7 + i;
+  GameObject& longInv = screenPanel(s, &canvas, "LongInventory", 150, {1, 1, 1, 0.9f});
+  for (int i = 0; i < kScreenSlots; ++i) {
+    GameObject& slot = dragSlot(s, &longInv, "invButton" + std::to_string(i + 8), {0, 0}, gridCell(i), 7 + i);
+    callOn<inventoryUI>(slot.get<Button>()->onClick, slot, &inventoryUI::onClickLongInventory);
     d.inventoryShortButtons.push_back(&slot);
   }
-  longInv.setActive(false);
   d.longInventory = &longInv;
-  GameObject& chestInv = uiObject(s, &canvas, "ChestInventory", {0.5f, 0}, {-40, 340}, {7 * 84 + 12, 180}, {0.5f, 0});
-  image(chestInv, pics.panel, {0.85f, 0.7f, 0.5f, 0.95f});
-  for (int i = 0; i < 14; ++i)
-    slotButton(s, &chestInv, "chestSlot" + std::to_string(i + 1), {0, 0}, {48.f + 84 * (i % 7), 48.f + 84 * (i / 7)});
-  chestInv.setActive(false);
+  // Above it, the chest the player stands at, or the recipes near a crafting table.
+  GameObject& chestInv = screenPanel(s, &canvas, "ChestInventory", 340, {0.85f, 0.7f, 0.5f, 0.95f});
+  for (int i = 0; i < kScreenSlots; ++i)
+    dragSlot(s, &chestInv, "chestSlot" + std::to_string(i + 1), {0, 0}, gridCell(i), i);
   d.chestInventory = &chestInv;
-  GameObject& craft = uiObject(s, &canvas, "craftingInventory", {0.5f, 0}, {-40, 340}, {7 * 84 + 12, 180}, {0.5f, 0});
-  image(craft, pics.panel, {0.6f, 0.75f, 0.55f, 0.95f});
-  for (int i = 0; i < 14; ++i)
-    slotButton(s, &craft, "craftButton" + std::to_string(i + 1), {0, 0}, {48.f + 84 * (i % 7), 48.f + 84 * (i / 7)});
-  craft.setActive(false);
+  GameObject& craft = screenPanel(s, &canvas, "CraftingInventory", 340, {0.6f, 0.75f, 0.55f, 0.95f});
+  for (int i = 0; i < kScreenSlots; ++i) recipeButton(s, &craft, i + 1);
   d.craftingInventory = &craft;
   // Health bar top-left; it shrinks towards its left pivot.
   GameObject& healthGroup = uiObject(s, &canvas, "healthBarGroup", {0, 0}, {30, 30}, {300, 34}, {0, 0});
@@ -399,52 +478,243 @@ void buildBelowLevel(Level& L) {
   zone.add<deleteArea>();
 }
 
-void buildLevelScene(Scene& s, const Content& content) {
+void buildLevelScene(Scene& s, const Content& content, const AdSettings& settings) {
   Level L{s, content};
   buildPlayer(L);  // first: the player's set-up runs before the world manager's
   buildCamera(L);
+  L.camera->add<admob>().ids = settings.admob;
   buildSky(L);
   buildHud(L);
   buildPanels(L);
+  buildDragIndicator(L);
   buildBelowLevel(L);
 }
 
-void buildMenuScene(Scene& s, const Content&) {
+// --- the menu scene ---
+
+constexpr Color kSolidPanel{0.15f, 0.16f, 0.19f, 1};  // a modal box hides what is behind it
+
+// A click calls one operation of behaviour B on the clicked object.
+template <class B>
+void clickCalls(GameObject& b, void (B::*op)()) {
+  b.get<Button>()->onClick.push_back([ref = b.ref(), op] {
+    if (GameObject* o = ref.get())
+      if (B* behaviour = o->get<B>()) (behaviour->*op)();
+  });
+}
+
+menuButtonUI& menuButton(GameObject& b, void (menuButtonUI::*op)()) {
+  auto& behaviour = b.add<menuButtonUI>();
+  clickCalls(b, op);
+  return behaviour;
+}
+
+// A full-width caption with a dark copy just below it, so it reads on the sky.
+void shadowedText(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+                  const std::string& words, float fontSize, Color c) {
+  const float drop = fontSize / 18;
+  text(uiObject(s, parent, name + "Shadow", anchor, {offset.x + drop, offset.y + drop}, size), words, fontSize,
+       {0.1f, 0.08f, 0.06f, 0.8f});
+  text(uiObject(s, parent, name, anchor, offset, size), words, fontSize, c);
+}
+
+// The world behind the menu: sky, sun, clouds and a strip of grassy ground.
+void buildMenuBackdrop(Scene& s) {
   const auto& pics = art::pictures();
+  auto picture = [&s](const std::string& name, engine::SpritePtr sprite, Vec2 at, Vec2 size, int order) {
+    GameObject& o = s.create(name);
+    o.setLocalPosition({at.x, at.y, 0});
+    auto& sr = o.add<engine::SpriteRenderer>();
+    sr.sprite = std::move(sprite);
+    sr.drawSize = size;
+    sr.order = order;
+  };
+  picture("bg", pics.background, {0, 2}, {60, 16}, -100);
+  picture("sun", pics.sun, {-7.5f, 6.2f}, {2.2f, 2.2f}, -90);
+  const std::array<Vec2, 3> clouds{{{-3, 6.6f}, {5.5f, 5.8f}, {10.5f, 7}}};
+  for (size_t i = 0; i < clouds.size(); ++i)
+    picture("cloud" + std::to_string(i + 1), pics.cloud, clouds[i], {4.8f, 2.4f}, -80);
+  for (int col = -8; col <= 8; ++col) {
+    picture("ground", pics.blocks[size_t(kinds::dirt)], {cellCoord(col), -2.4f}, {kGrid, kGrid}, 0);
+    picture("ground", pics.blocks[size_t(kinds::grass)], {cellCoord(col), -4.0f}, {kGrid, kGrid}, 0);
+  }
+  for (int col : {-1, 3, 4}) picture("trava", pics.blocks[size_t(kinds::trava)], {cellCoord(col), -0.8f}, {kGrid, kGrid}, 1);
+}
+
+void buildMenuTitle(Scene& s, GameObject& canvas) {
+  const auto& pics = art::pictures();
+  shadowedText(s, &canvas, "title", {0.5f, 0}, {0, 150}, {900, 120}, "LUCKY STICK", 104, {1, 0.84f, 0.22f, 1});
+  for (float x : {-450.f, 450.f})
+    image(uiObject(s, &canvas, "titleBlock", {0.5f, 0}, {x, 150}, {84, 84}), pics.blocks[size_t(kinds::luckyBlock)],
+          kWhite, false);
+}
+
+// Play and continue in the middle; continue names the stored level.
+void buildMenuButtons(Scene& s, GameObject& canvas) {
+  const auto& icons = art::menuPictures();
+  const engine::Store& store = s.engine().store();
+  GameObject& play = labelButton(s, &canvas, "newGame", {0.5f, 0.5f}, {0, -10}, {380, 100}, "NEW GAME");
+  play.findChild("newGameLabel")->get<RectTransform>()->offset = {24, 0};
+  image(uiObject(s, &play, "newGameIcon", {0, 0.5f}, {50, 0}, {52, 52}), icons.play, kWhite, false);
+  menuButton(play, &menuButtonUI::newGame);
+  GameObject& load = button(s, &canvas, "loadGame", {0.5f, 0.5f}, {0, 110}, {380, 100}, nullptr);
+  text(uiObject(s, &load, "loadGameLabel", {0.5f, 0.5f}, {20, -14}, {300, 50}), "CONTINUE", 44);
+  const bool saved = hasSavedGame(store);
+  const std::string where = saved ? "LEVEL " + std::to_string(store.getInt(keys::globalLevel, 1)) : "no saved game";
+  text(uiObject(s, &load, "loadGameLevel", {0.5f, 0.5f}, {20, 24}, {300, 30}), where, 26, {1, 0.9f, 0.5f, 1});
+  image(uiObject(s, &load, "loadGameIcon", {0, 0.5f}, {50, 0}, {52, 52}), icons.resume, kWhite, false);
+  menuButton(load, &menuButtonUI::loadGame);
+  menuButton(button(s, &canvas, "settingsButton", {0, 1}, {70, -70}, {100, 100}, icons.settings),
+             &menuButtonUI::onClickSettings);
+  menuButton(button(s, &canvas, "quitButton", {1, 0}, {-60, 60}, {84, 84}, icons.quit), &menuButtonUI::exitGame);
+}
+
+// The stick figure between two arrows, in the chosen colour: the swatch.
+void buildColorChooser(Scene& s, GameObject& canvas) {
+  const auto& pics = art::pictures();
+  const auto& icons = art::menuPictures();
+  GameObject& box = uiObject(s, &canvas, "colorChooser", {0.5f, 0.5f}, {-400, 60}, {340, 300});
+  image(box, pics.panel, {1, 1, 1, 0.85f}, false);
+  text(uiObject(s, &box, "colorTitle", {0.5f, 0}, {0, 32}, {300, 40}), "YOUR STICK", 30);
+  GameObject& swatch = uiObject(s, &box, "colorSwatch", {0.5f, 0.5f}, {0, 20}, {96, 192});
+  image(swatch, pics.stickPoses[0], kStickColors[0], false);
+  GameObject& left = button(s, &box, "Left", {0, 0.5f}, {56, 20}, {76, 76}, icons.arrowLeft);
+  GameObject& right = button(s, &box, "Right", {1, 0.5f}, {-56, 20}, {76, 76}, icons.arrowRight);
+  for (GameObject* arrow : {&left, &right}) {
+    auto& chooser = arrow->add<leftRightUI>();
+    chooser.color = &swatch;
+    chooser.leftButton = &left;
+  }
+  clickCalls(left, &leftRightUI::onClickLeft);
+  clickCalls(right, &leftRightUI::onClickRight);
+}
+
+// Rows from the top: sound, reset; later settings take the rows below.
+GameObject& buildSettingsPanel(Scene& s, GameObject& canvas) {
+  const auto& pics = art::pictures();
+  const auto& icons = art::menuPictures();
+  GameObject& panel = uiObject(s, &canvas, "settingsPanel", {0.5f, 0.5f}, {0, 30}, {620, 500});
+  image(panel, nullptr, kSolidPanel);
+  image(uiObject(s, &panel, "settingsFrame", {0.5f, 0.5f}, {0, 0}, {620, 500}), pics.panel, kWhite, false);
+  text(uiObject(s, &panel, "settingsTitle", {0.5f, 0}, {0, 50}, {500, 60}), "SETTINGS", 50);
+  menuButton(button(s, &panel, "closeSettings", {1, 0}, {-50, 50}, {70, 70}, icons.close),
+             &menuButtonUI::onClickExitSettings);
+  text(uiObject(s, &panel, "soundCaption", {0, 0}, {60, 140}, {300, 60}, {0, 0.5f}), "Sound", 36, kWhite,
+       engine::TextAlign::Left);
+  image(uiObject(s, &panel, "soundFrame", {1, 0}, {-110, 140}, {100, 100}), pics.slotFrame, kWhite, false);
+  GameObject& sound = uiObject(s, &panel, "sound", {1, 0}, {-110, 140}, {72, 72});
+  image(sound, icons.soundOn);
+  sound.add<Button>();
+  menuButton(sound, &menuButtonUI::onClickSound).soundSprites = {icons.soundOff, icons.soundOn};
+  text(uiObject(s, &panel, "resetCaption", {0, 0}, {60, 250}, {300, 60}, {0, 0.5f}), "Progress", 36, kWhite,
+       engine::TextAlign::Left);
+  menuButton(labelButton(s, &panel, "resetButton", {1, 0}, {-170, 250}, {250, 80}, "RESET"),
+             &menuButtonUI::onClickReset);
+  return panel;
+}
+
+// Over everything, so nothing behind it takes a tap while it asks.
+GameObject& buildNewGameSure(Scene& s, GameObject& canvas) {
+  const auto& pics = art::pictures();
+  GameObject& sure = uiObject(s, &canvas, "newGameSure", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  sure.get<RectTransform>()->stretch = true;
+  image(sure, nullptr, kDim);
+  GameObject& box = uiObject(s, &sure, "newGameSureBox", {0.5f, 0.5f}, {0, 0}, {620, 330});
+  image(box, nullptr, kSolidPanel, false);
+  image(uiObject(s, &box, "newGameSureFrame", {0.5f, 0.5f}, {0, 0}, {620, 330}), pics.panel, kWhite, false);
+  text(uiObject(s, &box, "newGameSureTitle", {0.5f, 0}, {0, 70}, {560, 60}), "Start a new game?", 46);
+  text(uiObject(s, &box, "newGameSureText", {0.5f, 0}, {0, 130}, {560, 40}), "Your saved progress will be lost.", 28,
+       {1, 0.8f, 0.7f, 1});
+  // Direct children of the panel: No hides its parent.
+  menuButton(labelButton(s, &sure, "yesButton", {0.5f, 0.5f}, {-130, 90}, {220, 84}, "YES"), &menuButtonUI::onClickYes);
+  menuButton(labelButton(s, &sure, "noButton", {0.5f, 0.5f}, {130, 90}, {220, 84}, "NO"), &menuButtonUI::onClickNo);
+  return sure;
+}
+
+// One cross-promotion panel: hidden parts revealed with the picture, and
+// the tap target "promo…" active only while the panel shows.
+template <class Panel>
+void buildPromoPanel(Scene& s, GameObject& canvas, const std::string& target, Vec2 offset, Vec2 size,
+                     const PerPlatform& lists, const char* caption) {
+  const auto& pics = art::pictures();
+  GameObject& root = uiObject(s, &canvas, target + "Panel", {1, 0.5f}, offset, size);
+  auto& panel = root.add<Panel>();
+  GameObject& bg = uiObject(s, &root, target + "Bg", {0.5f, 0.5f}, {0, 0}, size);
+  image(bg, pics.panel, kWhite, false);
+  GameObject& frame = uiObject(s, &root, target + "Frame", {0.5f, 0.5f}, {0, 4}, {size.x - 32, size.y - 72});
+  image(frame, nullptr, {1, 0.84f, 0.22f, 1}, false);
+  GameObject& picture = uiObject(s, &root, target, {0.5f, 0.5f}, {0, 4}, {size.x - 40, size.y - 80});
+  image(picture, nullptr, kWhite).enabled = false;
+  picture.add<Button>();
+  GameObject& title = uiObject(s, &root, target + "Text", {0.5f, 0}, {0, 22}, {size.x, 30});
+  text(title, caption, 24).enabled = false;
+  GameObject& tapHint = uiObject(s, &root, target + "Text2", {0.5f, 1}, {0, -20}, {size.x, 26});
+  text(tapHint, "tap to play", 20, {1, 0.9f, 0.5f, 1}).enabled = false;
+  GameObject& label = uiObject(s, &root, target + "AdLabel", {0, 0}, {32, 20}, {40, 22});
+  image(label, nullptr, {0.95f, 0.75f, 0.1f, 1}, false);
+  text(uiObject(s, &label, target + "AdLabelText", {0.5f, 0.5f}, {0, 0}, {40, 22}), "AD", 16, {0, 0, 0, 1});
+  for (GameObject* hidden : {&bg, &picture, &frame, &label}) hidden->setActive(false);
+  panel.imageToDisplay = &picture;
+  panel.text = &title;
+  panel.text2 = &tapHint;
+  panel.adLabel = &label;
+  panel.okvir = &frame;
+  panel.bg = &bg;
+  panel.url2 = lists.android;
+  panel.iosUrl = lists.ios;
+  picture.get<Button>()->onClick.push_back([ref = root.ref()] {
+    if (GameObject* o = ref.get())
+      if (Panel* p = o->get<Panel>()) p->onPictureUrlClick();
+  });
+}
+
+void buildMenuScene(Scene& s, const AdSettings& settings) {
   GameObject& cam = s.create("Main Camera");
   cam.setTag("MainCamera");
   cam.setLocalPosition({0, 2, -10});
   cam.add<engine::Camera>();
   cam.add<engine::AudioSource>();
   s.setMainCamera(cam);
-  cam.add<display>();
-  GameObject& bg = s.create("bg");
-  auto& sky = bg.add<engine::SpriteRenderer>();
-  sky.sprite = pics.background;
-  sky.drawSize = {60, 16};
-  sky.order = -100;
+  cam.add<display>().ownStoreLink = settings.promo.ownStoreLink;
+  cam.add<admob>().ids = settings.admob;
+  cam.add<AppLovin>().ids = settings.max;
+  buildMenuBackdrop(s);
   GameObject& canvas = uiObject(s, nullptr, "Canvas", {0.5f, 0.5f}, {0, 0}, {0, 0});
   canvas.get<RectTransform>()->stretch = true;
-  text(uiObject(s, &canvas, "title", {0.5f, 0}, {0, 150}, {900, 110}), "LUCKY STICK", 96);
-  GameObject& play = labelButton(s, &canvas, "newGame", {0.5f, 0.5f}, {0, 40}, {320, 90}, "Play");
-  play.add<menuButtonUI>();
-  play.get<Button>()->onClick.push_back([ref = play.ref()] {
-    if (GameObject* o = ref.get()) o->get<menuButtonUI>()->newGame();
-  });
+  buildMenuTitle(s, canvas);
+  buildMenuButtons(s, canvas);
+  buildColorChooser(s, canvas);
+  buildPromoPanel<LoadCustomAd>(s, canvas, "promoWeighted", {-190, -30}, {300, 230}, settings.promo.weightedList,
+                                "MORE GAMES");
+  buildPromoPanel<loadPicture>(s, canvas, "promoSimple", {-190, 190}, {300, 170}, settings.promo.simpleList,
+                               "TRY THIS");
+  GameObject& settingsPanel = buildSettingsPanel(s, canvas);
+  GameObject& sure = buildNewGameSure(s, canvas);
+  s.create("menuPanels").add<StartHidden>().panels = {&settingsPanel, &sure};
+  GameObject* left = s.findAny("Left");
+  for (GameObject* o : s.objects())
+    if (auto* b = o->get<menuButtonUI>()) {
+      b->newGameSure = &sure;
+      b->settingsUI = &settingsPanel;
+      b->leftColorButton = left;
+    }
 }
 
 }  // namespace
 
-void registerScenes(engine::Engine& engine, std::shared_ptr<const Content> content) {
-  engine.registerScene("Menu", 0, [content](Scene& s) { buildMenuScene(s, *content); });
-  engine.registerScene("Staza1", 1, [content](Scene& s) { buildLevelScene(s, *content); });
+void registerScenes(engine::Engine& engine, std::shared_ptr<const Content> content, AdSettings settings) {
+  engine.registerScene("Menu", 0, [settings](Scene& s) { buildMenuScene(s, settings); });
+  engine.registerScene("Staza1", 1, [content, settings](Scene& s) { buildLevelScene(s, *content, settings); });
 }
 
 const char* pressableObjectNames() {
-  return "in the level: invButton1..invButton21, chestSlot1..chestSlot14, craftButton1..craftButton14, joystick, "
-         "jumpButton, attackButton, eatButton, throwButton, pauseButton, inventoryButton, PauseUI, backButton, "
-         "nextButton, retryButton; in the menu: newGame. Other named objects: stick (warp moves it), "
-         "ChestInventory, DeleteChecker";
+  return "in the level: invButton1..invButton21 (slots 0..20; 1..7 form the bar), chestSlot1..chestSlot14 "
+         "(children of ChestInventory), invBut1..invBut14 (recipes, children of CraftingInventory), joystick, "
+         "jumpButton, attackButton, eatButton, throwButton, pauseButton, inventoryButton (opens and closes "
+         "LongInventory), PauseUI, backButton, nextButton, retryButton; in the menu: newGame, loadGame, quitButton, "
+         "settingsButton, closeSettings, sound, resetButton, Left, Right, yesButton, noButton, and promoWeighted and "
+         "promoSimple while their panel shows. Other named objects: stick (warp moves it), LongInventory, "
+         "ChestInventory, CraftingInventory, DeleteChecker; in the menu settingsPanel, newGameSure, colorSwatch";
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdSettings.h"
+
 namespace engine {
 class Engine;
 }
@@ -14,8 +16,9 @@ struct Content;
 // from these, so templates outlive every scene.
 std::shared_ptr<const Content> makeContent();
 
-// Registers "Menu" (0) and "Staza1" (1) with the engine.
-void registerScenes(engine::Engine& engine, std::shared_ptr<const Content> content);
+// Registers "Menu" (0) and "Staza1" (1) with the engine; the ad and
+// cross-promotion settings go to the scenes' behaviours.
+void registerScenes(engine::Engine& engine, std::shared_ptr<const Content> content, AdSettings settings = {});
 
 // Scene object names scripts may press, for --help.
 const char* pressableObjectNames();

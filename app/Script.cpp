@@ -6,12 +6,15 @@
 #include <cstring>
 
 #include "app/Options.h"
+#include "world/Catalogue.h"
 
 namespace game {
 
 namespace {
 
-enum class Args { None, TwoNumbers, OneName, TwoNames, RestOfLine, PngFile };
+enum class Args { None, TwoNumbers, OneName, TwoNames, RestOfLine, PngFile, IndexCount, KindIndexPoint };
+
+constexpr int64_t kMaxGive = 100000;  // far more than a level can use; a typo stays a quick loop
 
 struct CommandSpec {
   const char* name;
@@ -37,6 +40,10 @@ const CommandSpec kCommands[] = {
     {"key", ScriptAction::Key, Args::RestOfLine, "key TEXT",
      "type TEXT (the rest of the line) into the open keyboard and confirm"},
     {"warp", ScriptAction::Warp, Args::TwoNumbers, "warp X Y", "move the player to world point X Y, at rest"},
+    {"give", ScriptAction::Give, Args::IndexCount, "give INDEX COUNT",
+     "add COUNT (1..100000) of item INDEX (0..60) to the inventory by its add rule, silently"},
+    {"spawn", ScriptAction::Spawn, Args::KindIndexPoint, "spawn block|item INDEX X Y",
+     "a copy of template INDEX at world point X Y; a block joins the level's blocks"},
     {"dump", ScriptAction::Dump, Args::None, "dump", "write a snapshot to the --dump target now"},
     {"screenshot", ScriptAction::Screenshot, Args::PngFile, "screenshot FILE.png", "save a picture of now"},
     {"quit", ScriptAction::Quit, Args::None, "quit", "stop after this frame"},
@@ -70,30 +77,63 @@ std::vector<std::string_view> words(std::string_view s) {
   return out;
 }
 
+// args[from] and args[from + 1] into x and y; "" or what is wrong.
+std::string readXY(const CommandSpec& spec, const std::vector<std::string_view>& args, size_t from,
+                   ScriptCommand& cmd) {
+  float* slots[] = {&cmd.x, &cmd.y};
+  for (size_t i = 0; i < 2; ++i) {
+    std::string_view arg = args[from + i];
+    auto v = parseReal(arg);
+    if (!v) return "bad number '" + std::string(arg) + "'";
+    if (spec.limit > 0 && (*v < -spec.limit || *v > spec.limit))
+      return std::string(spec.name) + " values must be in -1..1, not " + std::string(arg);
+    *slots[i] = float(*v);
+  }
+  return "";
+}
+
+// An item index naming a kind that has the wanted template; "" or what is wrong.
+std::string readIndex(std::string_view text, bool item, int& index) {
+  auto n = parseInteger(text);
+  if (!n || *n < 0 || *n >= kKindCount)
+    return "bad item index '" + std::string(text) + "' (a whole number 0.." + std::to_string(kKindCount - 1) + ")";
+  index = int(*n);
+  const Kind& k = kind(index);
+  if (item && !k.inventoryName) return "kind " + std::to_string(index) + " is never an item";
+  if (!item && !k.blockName) return "kind " + std::to_string(index) + " has no block";
+  return "";
+}
+
+std::string readGive(const std::vector<std::string_view>& args, ScriptCommand& cmd) {
+  if (std::string problem = readIndex(args[0], true, cmd.index); !problem.empty()) return problem;
+  auto n = parseInteger(args[1]);
+  if (!n || *n < 1 || *n > kMaxGive)
+    return "bad count '" + std::string(args[1]) + "' (a whole number 1.." + std::to_string(kMaxGive) + ")";
+  cmd.count = int(*n);
+  return "";
+}
+
+std::string readSpawn(const CommandSpec& spec, const std::vector<std::string_view>& args, ScriptCommand& cmd) {
+  if (args[0] != "block" && args[0] != "item") return "spawn makes a block or an item, not '" + std::string(args[0]) + "'";
+  cmd.name = std::string(args[0]);
+  if (std::string problem = readIndex(args[1], cmd.name == "item", cmd.index); !problem.empty()) return problem;
+  return readXY(spec, args, 2, cmd);
+}
+
 // Fills the command's arguments; returns "" or what is wrong.
 std::string readArguments(const CommandSpec& spec, std::string_view rest, ScriptCommand& cmd) {
   if (spec.args == Args::RestOfLine) {
     cmd.text = std::string(trim(rest));
     return cmd.text.empty() ? std::string(spec.name) + " needs the text to type (" + spec.syntax + ")" : "";
   }
-  static constexpr size_t kCounts[] = {0, 2, 1, 2, 0, 1};
+  static constexpr size_t kCounts[] = {0, 2, 1, 2, 0, 1, 2, 4};
   auto args = words(rest);
   size_t want = kCounts[size_t(spec.args)];
   if (args.size() != want)
     return std::string(spec.name) + " takes " + std::to_string(want) + " argument" + (want == 1 ? "" : "s") +
            " (" + spec.syntax + "), got " + std::to_string(args.size());
   switch (spec.args) {
-    case Args::TwoNumbers: {
-      float* slots[] = {&cmd.x, &cmd.y};
-      for (size_t i = 0; i < 2; ++i) {
-        auto v = parseReal(args[i]);
-        if (!v) return "bad number '" + std::string(args[i]) + "'";
-        if (spec.limit > 0 && (*v < -spec.limit || *v > spec.limit))
-          return std::string(spec.name) + " values must be in -1..1, not " + std::string(args[i]);
-        *slots[i] = float(*v);
-      }
-      return "";
-    }
+    case Args::TwoNumbers: return readXY(spec, args, 0, cmd);
     case Args::TwoNames:
       cmd.name2 = std::string(args[1]);
       [[fallthrough]];
@@ -103,6 +143,8 @@ std::string readArguments(const CommandSpec& spec, std::string_view rest, Script
     case Args::PngFile:
       cmd.text = std::string(args[0]);
       return endsWithPng(cmd.text) ? "" : "the picture file must end in .png, not '" + cmd.text + "'";
+    case Args::IndexCount: return readGive(args, cmd);
+    case Args::KindIndexPoint: return readSpawn(spec, args, cmd);
     default:
       return "";
   }
@@ -176,7 +218,7 @@ std::string scriptCommandHelp() {
   std::string out;
   for (const auto& spec : kCommands) {
     std::string syntax = spec.syntax;
-    syntax.resize(std::max<size_t>(syntax.size() + 1, 22), ' ');
+    syntax.resize(std::max<size_t>(syntax.size() + 1, 28), ' ');
     out += "  " + syntax + spec.help + "\n";
   }
   return out;

@@ -8,14 +8,18 @@ namespace game {
 
 // A test script: what a player would do, at fixed times, through the
 // engine's generic input and UI layer.
-enum class ScriptAction { TapWorld, TapScreen, Press, Down, Up, Drag, Joy, Key, Warp, Dump, Screenshot, Quit };
+enum class ScriptAction {
+  TapWorld, TapScreen, Press, Down, Up, Drag, Joy, Key, Warp, Give, Spawn, Dump, Screenshot, Quit
+};
 
 struct ScriptCommand {
   int line = 0;
   double time = 0;  // unscaled seconds since the first frame
   ScriptAction action = ScriptAction::Quit;
-  float x = 0, y = 0;  // tapworld, tapscreen, joy, warp
-  std::string name;    // press, down, up; drag: where it starts
+  float x = 0, y = 0;  // tapworld, tapscreen, joy, warp, spawn
+  int index = 0;       // give, spawn: the item index
+  int count = 0;       // give
+  std::string name;    // press, down, up; drag: where it starts; spawn: "block" or "item"
   std::string name2;   // drag: where it ends
   std::string text;    // key: what to type; screenshot: the PNG file
 };

@@ -5,6 +5,7 @@
 #include "app/Equip.h"
 #include "app/Scenes.h"
 #include "app/Sounds.h"
+#include "nature/AnimalLook.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "player/PlayerTuning.h"
@@ -66,6 +67,14 @@ void addBody(GameObject& o, const Kind& k) {
   }
 }
 
+// Pigs and chickens step their legs and lower their heads.
+void giveAnimalPoses(GameObject& o, int index, const art::Pictures& pics) {
+  auto* look = o.get<AnimalLook>();
+  if (!look) return;
+  if (index == kinds::pig) look->poses = pics.pigPoses;
+  if (index == kinds::chicken) look->poses = pics.chickenPoses;
+}
+
 engine::SpritePtr mirrored(const engine::SpritePtr& s) {
   if (!s) return s;
   auto m = engine::Sprite::make(s->name + "Mirrored", s->width, s->height);
@@ -94,6 +103,7 @@ std::unique_ptr<GameObject> makeBlock(const Kind& k, const art::Pictures& pics, 
   equipHazardTemplate(k.index, *o);
   equipNatureTemplate(k.index, *o);
   equipInventoryTemplate(k.index, *o);
+  giveAnimalPoses(*o, k.index, pics);
   return o;
 }
 
@@ -104,6 +114,7 @@ std::unique_ptr<GameObject> makeItem(const Kind& k, const art::Pictures& pics) {
   auto& c = o->add<Collider>(Collider::box({tuning::kItemSize, tuning::kItemSize}));
   c.friction = 0.6f;
   addSprite(*o, pics.items[size_t(k.index)], {tuning::kItemSize, tuning::kItemSize}, 5);
+  equipNatureItem(k.index, *o);
   return o;
 }
 

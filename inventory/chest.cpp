@@ -1,5 +1,9 @@
 #include "inventory/chest.h"
 
+#include <array>
+#include <string_view>
+
+#include "inventory/SlotButtons.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -10,6 +14,27 @@ namespace game {
 namespace {
 constexpr float kDropSideways = 30;
 constexpr float kDropUp = 180;
+
+// What the first chest of a level holds, slot by slot.
+struct Preset {
+  int level;
+  int slot;
+  std::string_view name;
+  int count;
+  int index;
+};
+constexpr std::array<Preset, 4> kPresets{{
+    {11, 3, "torch", 1, 9},
+    {14, 0, "carrot", 1, 18},
+    {18, 0, "bread", 1, 20},
+    {18, 1, "torch", 2, 9},
+}};
+
+bool hasPreset(int level) {
+  for (const Preset& p : kPresets)
+    if (p.level == level) return true;
+  return false;
+}
 }  // namespace
 
 void pushDrop(engine::GameObject& drop) {
@@ -19,10 +44,35 @@ void pushDrop(engine::GameObject& drop) {
   rb->addForce({side, kDropUp});
 }
 
+void chest::awake() {
+  display* d = display::find();
+  if (!d) return;
+  // The template is made before any scene: each copy takes the chest
+  // screen's buttons of the scene it lives in.
+  if (engine::GameObject* screen = d->chestInventory.get())
+    for (size_t i = 0; i < buttons.size(); ++i) buttons[i] = screen->child(i);
+  if (d->createdChestStuff || !hasPreset(d->globalLevel)) return;
+  resetItems();
+  for (const Preset& p : kPresets) {
+    if (p.level != d->globalLevel) continue;
+    itemName[size_t(p.slot)] = std::string(p.name);
+    itemValue[size_t(p.slot)] = p.count;
+    itemIndex[size_t(p.slot)] = p.index;
+  }
+  d->createdChestStuff = true;
+}
+
 void chest::resetItems() {
   itemName = {};
   itemValue = {};
   itemIndex = {};
+}
+
+void chest::LoadItems() {
+  display* d = display::find();
+  if (!d) return;
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (engine::GameObject* b = buttons[i].get()) showStack(*d, *b, itemName[i], itemValue[i], itemIndex[i]);
 }
 
 void chest::OnDestroyDropItems() {

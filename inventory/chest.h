@@ -17,13 +17,17 @@ namespace game {
 class chest : public engine::Behaviour<chest> {
  public:
   static constexpr int kSlots = 14;
-  std::array<engine::ObjectRef, kSlots> buttons{};  // the chest screen's slot buttons (scene)
+  std::array<engine::ObjectRef, kSlots> buttons{};  // the chest screen's slot buttons
   std::array<std::optional<std::string>, kSlots> itemName{};
   std::array<int, kSlots> itemValue{};
   std::array<int, kSlots> itemIndex{};
 
+  // The creation rule: the first chest of levels 11, 14 and 18 comes filled.
+  void awake() override;
   // 14 fresh empty slots.
   void resetItems();
+  // Shows the 14 slots on the chest screen's buttons.
+  void LoadItems();
   // The chest is being broken: every item in it drops as its own pick-up.
   void OnDestroyDropItems();
 };

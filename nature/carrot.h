@@ -1,13 +1,12 @@
 #pragma once
-#include "platform/Component.h"
+#include "nature/Crop.h"
 
 namespace game {
 
-// A planted carrot. `grow` turns true once it is ripe; breaking a ripe one
-// may give a second carrot.
-class carrot : public engine::Behaviour<carrot> {
- public:
-  bool grow = false;
+// A planted carrot. Breaking a ripe one may give a second carrot.
+class carrot : public engine::Copyable<carrot, Crop> {
+ protected:
+  const std::vector<engine::SpritePtr>& looks(const display& world) const override;
 };
 
 }  // namespace game

@@ -1,13 +1,12 @@
 #pragma once
-#include "platform/Component.h"
+#include "nature/Crop.h"
 
 namespace game {
 
-// Planted wheat (psenica). `grow` turns true once it is ripe; breaking ripe
-// wheat may give a second sheaf.
-class psenica : public engine::Behaviour<psenica> {
- public:
-  bool grow = false;
+// Planted wheat (psenica). Breaking ripe wheat may give a second sheaf.
+class psenica : public engine::Copyable<psenica, Crop> {
+ protected:
+  const std::vector<engine::SpritePtr>& looks(const display& world) const override;
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@ void AudioSource::play() {
   Engine& e = engine();
   if (voice_ >= 0) e.audio().stop(voice_);
   voice_ = e.audio().play(clip, loop);
+  e.noteClipStarted(clip);
   startedAt_ = e.time().unscaledTime;
   endsAt_ = loop ? -1 : startedAt_ + clip->duration();
 }

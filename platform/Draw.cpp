@@ -65,7 +65,9 @@ void Engine::drawWorld() {
       Vec2 size = s->drawSize.x > 0 ? s->drawSize
                                     : Vec2{s->sprite->width / s->sprite->pixelsPerUnit, s->sprite->height / s->sprite->pixelsPerUnit};
       float w = size.x * std::fabs(scale.x) * ppu, h = size.y * std::fabs(scale.y) * ppu;
-      Rect r{centre.x - w / 2, centre.y - h / 2, w, h};
+      const Vec2 pivot = s->sprite->pivot;
+      const float px = scale.x < 0 ? 1 - pivot.x : pivot.x;  // a mirrored picture mirrors its pivot
+      Rect r{centre.x - w * px, centre.y - h * (1 - pivot.y), w, h};
       if (visible(r)) render_->drawSprite(*s->sprite, r, s->color, scale.x < 0);
     } else if (auto* t = dynamic_cast<TextMesh*>(it.what)) {
       render_->drawText(t->text, centre, t->height * ppu * std::fabs(scale.y), t->color, TextAlign::Center);

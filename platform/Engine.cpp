@@ -21,8 +21,21 @@ Engine::Engine(EngineConfig config, std::unique_ptr<RenderBackend> render, std::
       render_(render ? std::move(render) : std::make_unique<NullRender>(config.screen)),
       audio_(audio ? std::move(audio) : std::make_unique<SilentAudio>()),
       store_(store ? std::move(store) : Store::open(":memory:")),
-      random_(config.seed) {
+      random_(config.seed),
+      links_(config.openLinks) {
+  auto gameTime = [this] { return time_.time; };
+  ads_ = std::make_unique<AdServices>(std::make_unique<FakeAdMob>(gameTime, config.adFill),
+                                      std::make_unique<FakeMax>(gameTime, config.adFill));
   gCurrent = this;
+}
+
+WebClient& Engine::web() {
+  if (!web_) web_ = std::make_unique<WebClient>(config_.web);
+  return *web_;
+}
+
+void Engine::setAdServices(std::unique_ptr<AdMobService> admob, std::unique_ptr<MaxService> max) {
+  ads_ = std::make_unique<AdServices>(std::move(admob), std::move(max));
 }
 
 Engine::~Engine() {

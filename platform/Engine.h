@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Keyboard.h"
@@ -16,6 +18,7 @@
 #include "platform/Store.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
+#include "platform/Web.h"
 
 namespace engine {
 
@@ -26,6 +29,9 @@ struct EngineConfig {
   Vec2 gravity{0, -9.81f};
   uint64_t seed = 0;
   Platform platform = Platform::Other;
+  bool adFill = true;      // the desktop stand-ins for the ad services fill every load
+  bool openLinks = false;  // hand links to the system; otherwise only keep them
+  WebLimits web;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -54,6 +60,12 @@ class Engine {
   ScreenKeyboard& keyboard() { return keyboard_; }
   RenderBackend& render() { return *render_; }
   Platform platform() const { return config_.platform; }
+  AdServices& ads() { return *ads_; }
+  LinkOpener& links() { return links_; }
+  // Started on first use, so a run that fetches nothing starts no thread.
+  WebClient& web();
+  // Phone builds plug their ad libraries in here (desktop builds keep the stand-ins).
+  void setAdServices(std::unique_ptr<AdMobService> admob, std::unique_ptr<MaxService> max);
 
   // Scenes: registered by name and number; a load requested during a
   // frame happens at the end of that frame.
@@ -83,6 +95,17 @@ class Engine {
 
   uint32_t nextSerial() { return ++serial_; }
 
+  // Every clip an emitter starts, in order, while recording is on (a dump
+  // reads and clears the list; off, nothing piles up in a long session).
+  void recordClipStarts(bool on) {
+    recordClips_ = on;
+    if (!on) startedClips_.clear();
+  }
+  void noteClipStarted(const ClipPtr& clip) {
+    if (recordClips_) startedClips_.push_back(clip);
+  }
+  std::vector<ClipPtr> takeStartedClips() { return std::exchange(startedClips_, {}); }
+
  private:
   void runFixedSteps();
   void advanceEffects(float dt);
@@ -101,6 +124,9 @@ class Engine {
   Input input_;
   UiSystem ui_;
   ScreenKeyboard keyboard_;
+  std::unique_ptr<AdServices> ads_;
+  LinkOpener links_;
+  std::unique_ptr<WebClient> web_;
   struct SceneEntry {
     std::string name;
     int index;
@@ -113,6 +139,8 @@ class Engine {
   int targetFrameRate_ = 60;
   bool quit_ = false;
   uint32_t serial_ = 0;
+  bool recordClips_ = false;
+  std::vector<ClipPtr> startedClips_;
 };
 
 }  // namespace engine

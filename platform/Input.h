@@ -17,7 +17,12 @@ struct Touch {
 };
 
 // Buttons fed by keys and the gamepad (the on-screen ones are UI buttons).
-enum class VirtualButton { Jump, Pause, Slot1, Slot2, Slot3, Slot4, Slot5, Slot6, Slot7, Count };
+// The item actions click their on-screen buttons (Button::shortcut).
+enum class VirtualButton {
+  Jump, Pause, Slot1, Slot2, Slot3, Slot4, Slot5, Slot6, Slot7,
+  Inventory, Eat, Throw, Attack,
+  Count
+};
 
 // What the player did this frame. Raw events come from SDL or from a
 // script; the UI claims the touches that land on it, and the world only

@@ -16,6 +16,9 @@ struct Sprite {
   std::vector<uint32_t> pixels;
   float pixelsPerUnit = 10;  // world size = pixels / pixelsPerUnit
   uint32_t id = 0;           // unique per sprite; backends cache textures by it
+  // The point of the picture that sits on its object's position, as fractions
+  // from the bottom-left corner. UI images fill their rect and ignore it.
+  Vec2 pivot{0.5f, 0.5f};
   static std::shared_ptr<Sprite> make(std::string name, int w, int h);
   uint32_t& at(int x, int y) { return pixels[size_t(y) * width + x]; }
 };

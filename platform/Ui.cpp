@@ -40,6 +40,18 @@ bool isRaycastTarget(const GameObject& o) {
   if (auto* txt = o.get<Text>(); txt && txt->enabled && txt->raycastTarget) return true;
   return false;
 }
+void collectShortcutButtons(GameObject& o, const Input& input, std::vector<ObjectRef>& out) {
+  if (!o.activeSelf() || !o.alive()) return;
+  if (auto* b = o.get<Button>(); b && b->interactable && b->shortcut != VirtualButton::Count &&
+                                 input.buttonDown(b->shortcut))
+    out.push_back(o.ref());
+  for (auto* c : o.children()) collectShortcutButtons(*c, input, out);
+}
+bool anyShortcutDown(const Input& input) {
+  for (int b = 0; b < int(VirtualButton::Count); ++b)
+    if (input.buttonDown(VirtualButton(b))) return true;
+  return false;
+}
 void collectHits(GameObject& o, Rect parent, Vec2 p, Vec2 screen, GameObject*& top) {
   if (!o.activeSelf() || !o.alive()) return;
   Rect r = uiRectIn(o, parent, screen);
@@ -156,6 +168,21 @@ void UiSystem::process(Scene& scene, Input& input, Vec2 screen) {
   }
   // Hover follows the primary pointer.
   hoverTo(buttonOf(hitTest(scene, input.pointerPosition(), screen)));
+  clickShortcuts(scene, input);
+}
+
+void UiSystem::clickShortcuts(Scene& scene, const Input& input) {
+  if (!anyShortcutDown(input)) return;  // most frames: no walk at all
+  // Collected first: a click may show or hide other buttons.
+  std::vector<ObjectRef> hit;
+  for (auto* o : scene.objects())
+    if (!o->parent() && isUiObject(*o) && o->alive()) collectShortcutButtons(*o, input, hit);
+  for (const ObjectRef& ref : hit) {
+    GameObject* b = ref.get();
+    if (!b) continue;
+    callAll(b->get<Button>()->onClick);
+    if (ref.get()) eachHandler(*b, [](BehaviourBase& h) { h.onClick(); });
+  }
 }
 
 }  // namespace engine

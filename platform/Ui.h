@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/RenderBackend.h"
 
@@ -50,6 +51,8 @@ class Button : public Copyable<Button> {
  public:
   std::vector<std::function<void()>> onClick, onDown, onUp, onEnter, onExit;
   bool interactable = true;
+  // A key or pad button that clicks it while it is shown (Count: none).
+  VirtualButton shortcut = VirtualButton::Count;
   bool over = false;     // a pointer is over it
   bool pressed = false;  // a pointer went down on it and is still held
 };
@@ -73,6 +76,9 @@ class UiSystem {
   void reset();
 
  private:
+  // Clicks every shown button whose shortcut went down this frame.
+  void clickShortcuts(Scene& scene, const Input& input);
+
   struct Capture {
     int finger;
     ObjectRef target;

@@ -3,10 +3,13 @@
 
 #include <SDL2/SDL.h>
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -22,9 +25,9 @@ namespace {
 
 using Writer = detail::WebRequestWriter;
 
-constexpr const char* kAllowedProtocols = "http,https";
 constexpr long kMaxRedirects = 3;
 constexpr int kIdlePollMs = 1000;  // curl_multi_wakeup ends the wait early
+using Clock = std::chrono::steady_clock;
 
 // The "Name: value" line for curl, or an error when it could smuggle in another header.
 std::optional<std::string> headerLine(const std::string& name, const std::string& value, std::string& error) {
@@ -33,6 +36,28 @@ std::optional<std::string> headerLine(const std::string& name, const std::string
   if (!error.empty()) return std::nullopt;
   // curl drops "Name:" with nothing after it; "Name;" sends it empty.
   return value.empty() ? name + ";" : name + ": " + value;
+}
+
+// "scheme://host:port" as curl reads the address (default ports filled in,
+// host in lower case), or empty when it cannot be read.
+std::string originOf(const std::string& url) {
+  CURLU* u = curl_url();
+  std::string origin;
+  if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char *scheme = nullptr, *host = nullptr, *port = nullptr;
+    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+      origin = std::string(scheme) + "://" + host + ":" + port;
+      std::transform(origin.begin(), origin.end(), origin.begin(),
+                     [](unsigned char c) { return char(std::tolower(c)); });
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(u);
+  return origin;
 }
 
 void initCurlOnce() {
@@ -44,16 +69,24 @@ struct Job {
   WebRequestPtr request;
   std::string url;
   std::string header;
+  size_t maxBytes = 0;
 };
 
 // One running download: the easy handle and everything it points into.
+// Redirects are followed here, hop by hop, so each hop is checked before
+// anything is sent to it.
 struct Transfer {
   WebRequestPtr request;
   CURL* easy = nullptr;
-  curl_slist* headers = nullptr;
+  curl_slist* headers = nullptr;  // the custom header; sent only to `origin`
+  std::string origin;             // of the address first asked for
+  bool secure = false;            // an https address has been fetched on the way
+  int redirects = 0;
+  Clock::time_point deadline;
   std::string body;
   size_t maxBytes = 0;
   bool tooLarge = false;
+  std::string refusal;  // why a hop was not followed
   char error[CURL_ERROR_SIZE] = {};
 
   Transfer() = default;
@@ -76,35 +109,47 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-void configure(Transfer& t, const Job& job, const WebLimits& limits) {
+// Adds the extra authority to the certificates curl has already loaded.
+CURLcode addAuthority(CURL*, void* sslContext, void* caFile) {
+  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+  return X509_STORE_load_file(store, static_cast<const char*>(caFile)) == 1 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+}
+
+void configure(Transfer& t, const WebLimits& limits) {
   CURL* e = t.easy;
-  curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, limits.allowPlainHttp ? "http,https" : "https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.timeoutSeconds);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT, limits.timeoutSeconds);
+  if (!limits.caFile.empty()) {
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, addAuthority);
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, limits.caFile.c_str());
+  }
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
   curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.maxBytes));
   curl_easy_setopt(e, CURLOPT_USERAGENT, "LuckyStick");
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
-  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-  if (!job.header.empty()) {
-    t.headers = curl_slist_append(nullptr, job.header.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
-  }
+}
+
+// Points the handle at the next address; the header goes only where it was meant to.
+void aim(Transfer& t, const std::string& url) {
+  curl_easy_setopt(t.easy, CURLOPT_URL, url.c_str());
+  const bool sameOrigin = !t.origin.empty() && originOf(url) == t.origin;
+  curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, sameOrigin ? t.headers : nullptr);
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - Clock::now()).count();
+  curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, long(std::max<int64_t>(left, 1)));
+  t.secure = t.secure || detail::isHttps(url);
+  t.body.clear();
+  t.error[0] = 0;
 }
 
 const std::map<CURLcode, const char*> kErrorLabels = {
     {CURLE_OPERATION_TIMEDOUT, "timed out"},
-    {CURLE_UNSUPPORTED_PROTOCOL, "only http and https are allowed"},
-    {CURLE_TOO_MANY_REDIRECTS, "too many redirects"},
+    {CURLE_UNSUPPORTED_PROTOCOL, "only https is allowed"},
     {CURLE_COULDNT_RESOLVE_HOST, "unknown host"},
     {CURLE_COULDNT_CONNECT, "could not connect"},
     {CURLE_PEER_FAILED_VERIFICATION, "untrusted certificate"},
@@ -113,6 +158,7 @@ const std::map<CURLcode, const char*> kErrorLabels = {
 
 // Empty when the transfer succeeded.
 std::string describeOutcome(const Transfer& t, CURLcode code, long status) {
+  if (!t.refusal.empty()) return t.refusal;
   if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     return "response larger than " + std::to_string(t.maxBytes) + " bytes";
   }
@@ -143,16 +189,18 @@ struct WebClient::Worker {
 
   // Checks what the caller asked for before anything goes near the network.
   WebRequestPtr request(bool wantsBytes, const std::string& url, const std::string& headerName,
-                        const std::string& headerValue) {
+                        const std::string& headerValue, size_t maxBytes) {
     WebRequestPtr request = Writer::make(wantsBytes);
     std::string error;
     const std::optional<std::string> header = headerLine(headerName, headerValue, error);
     if (!isWebUrl(url)) {
       Writer::fail(*request, 0, "only http and https links are allowed");
+    } else if (!limits.allowPlainHttp && !detail::isHttps(url)) {
+      Writer::fail(*request, 0, "only https links are allowed");
     } else if (!header) {
       Writer::fail(*request, 0, error);
     } else {
-      submit(Job{request, url, *header});
+      submit(Job{request, url, *header, maxBytes ? maxBytes : limits.maxBytes});
     }
     return request;
   }
@@ -192,13 +240,17 @@ struct WebClient::Worker {
   void start(const Job& job) {
     auto t = std::make_unique<Transfer>();
     t->request = job.request;
-    t->maxBytes = limits.maxBytes;
+    t->maxBytes = job.maxBytes;
+    t->origin = originOf(job.url);
+    t->deadline = Clock::now() + std::chrono::seconds(limits.timeoutSeconds);
     t->easy = curl_easy_init();
     if (!t->easy) {
       Writer::fail(*job.request, 0, "out of memory");
       return;
     }
-    configure(*t, job, limits);
+    if (!job.header.empty()) t->headers = curl_slist_append(nullptr, job.header.c_str());
+    configure(*t, limits);
+    aim(*t, job.url);
     if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
       Writer::fail(*job.request, 0, "could not start the download");
       return;
@@ -211,12 +263,36 @@ struct WebClient::Worker {
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
-      const auto it = active.find(msg->easy_handle);
+      CURL* easy = msg->easy_handle;
+      const CURLcode code = msg->data.result;
+      const auto it = active.find(easy);
       if (it == active.end()) continue;
-      finish(*it->second, msg->data.result);
-      curl_multi_remove_handle(multi, msg->easy_handle);
+      curl_multi_remove_handle(multi, easy);  // `msg` is gone after this
+      if (followRedirect(*it->second, code)) continue;
+      finish(*it->second, code);
       active.erase(it);
     }
+  }
+
+  // A redirect that passes every check starts the next hop; one that does
+  // not ends the transfer with the reason.
+  bool followRedirect(Transfer& t, CURLcode code) {
+    long status = 0;
+    char* location = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    if (code != CURLE_OK || status < 300 || status > 399 || !location) return false;
+    const std::string next = location;
+    if (t.redirects >= kMaxRedirects) {
+      t.refusal = "too many redirects";
+    } else if (!isWebUrl(next) || (!detail::isHttps(next) && (t.secure || !limits.allowPlainHttp))) {
+      t.refusal = t.secure ? "redirect from https to a non-https address refused"
+                           : "redirect to a disallowed address refused";
+    }
+    if (!t.refusal.empty()) return false;
+    ++t.redirects;
+    aim(t, next);
+    return curl_multi_add_handle(multi, t.easy) == CURLM_OK;
   }
 
   static void finish(Transfer& t, CURLcode code) {
@@ -258,12 +334,14 @@ WebClient::WebClient(WebLimits limits) : limits_(limits) {
 WebClient::~WebClient() = default;
 
 WebRequestPtr WebClient::getText(const std::string& url, const std::string& headerName,
-                                 const std::string& headerValue) {
-  return worker_->request(false, url, headerName, headerValue);
+                                 const std::string& headerValue, size_t maxBytes) {
+  return worker_->request(false, url, headerName, headerValue, maxBytes);
 }
 
-WebRequestPtr WebClient::getBytes(const std::string& url) { return worker_->request(true, url, "", ""); }
+WebRequestPtr WebClient::getBytes(const std::string& url, size_t maxBytes) {
+  return worker_->request(true, url, "", "", maxBytes);
+}
 
-bool openLink(const std::string& url) { return isWebUrl(url) && SDL_OpenURL(url.c_str()) == 0; }
+bool openLink(const std::string& url) { return isOpenableLink(url) && SDL_OpenURL(url.c_str()) == 0; }
 
 }  // namespace engine

@@ -9,9 +9,12 @@
 namespace engine {
 
 struct WebLimits {
-  long timeoutSeconds = 15;  // connect and whole transfer, each
-  size_t maxBytes = 4 * 1024 * 1024;
+  long timeoutSeconds = 10;           // the whole request, redirects included
+  size_t maxBytes = 4 * 1024 * 1024;  // a body's cap unless the request names its own
   int maxImageSide = 2048;
+  long connectTimeoutSeconds = 5;
+  bool allowPlainHttp = false;  // http:// as well; never after an https address
+  std::string caFile;           // one more trusted authority (PEM), besides the system's
 };
 
 namespace detail {
@@ -46,9 +49,11 @@ class WebRequest {
 };
 using WebRequestPtr = std::shared_ptr<WebRequest>;
 
-// Plain GETs over http/https on one worker thread. Bad URLs and headers fail
-// at once without touching the network. Destroying the client cancels what
-// is still running: those requests end as failed with "cancelled".
+// Plain GETs on one worker thread: https with certificate checks (http only
+// when the limits allow it), at most 3 redirects, none from https to http,
+// and the optional header only to the origin asked for. Bad URLs and headers
+// fail at once without touching the network. Destroying the client cancels
+// what is still running: those requests end as failed with "cancelled".
 class WebClient {
  public:
   explicit WebClient(WebLimits limits = {});
@@ -56,9 +61,10 @@ class WebClient {
   WebClient(const WebClient&) = delete;
   WebClient& operator=(const WebClient&) = delete;
 
+  // `maxBytes` 0: the limits' cap.
   WebRequestPtr getText(const std::string& url, const std::string& headerName = "",
-                        const std::string& headerValue = "");
-  WebRequestPtr getBytes(const std::string& url);
+                        const std::string& headerValue = "", size_t maxBytes = 0);
+  WebRequestPtr getBytes(const std::string& url, size_t maxBytes = 0);
   const WebLimits& limits() const { return limits_; }
 
  private:
@@ -73,11 +79,31 @@ class WebClient {
 bool decodeImage(const std::vector<uint8_t>& bytes, int maxSide, int& width, int& height,
                  std::vector<uint32_t>& pixels, std::string& error);
 
-// Hands an http/https link to the platform's browser (never a shell).
-// False for any other scheme, for control characters, or when it fails.
-bool openLink(const std::string& url);
-
 // True for absolute http:// or https:// URLs without spaces or control characters.
 bool isWebUrl(const std::string& url);
+
+// Links that may leave the game: https:// pages and the phone stores' own
+// market:// and itms-apps:// pages, without spaces or control characters.
+// Anything else (file:, javascript:, intent:, plain http, a shell-looking
+// string) is never handed to the platform.
+bool isOpenableLink(const std::string& url);
+
+// Hands an openable link to the platform (SDL_OpenURL, never a shell).
+// False when the link is refused or opening it fails.
+bool openLink(const std::string& url);
+
+// The game's way out to store pages: it keeps every link it handed over,
+// and a recording opener (headless runs, tests) opens nothing.
+class LinkOpener {
+ public:
+  explicit LinkOpener(bool live) : live_(live) {}
+  // False, and nothing kept, for a link isOpenableLink refuses.
+  bool open(const std::string& url);
+  const std::vector<std::string>& opened() const { return opened_; }
+
+ private:
+  bool live_;
+  std::vector<std::string> opened_;
+};
 
 }  // namespace engine

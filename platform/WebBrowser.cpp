@@ -24,7 +24,7 @@ using FetchDone = void (*)(void* worker, int id, int status, const uint8_t* data
 // Starts one GET; `done` is called exactly once unless luckyFetchAbort(id) comes first.
 EM_JS(void, luckyFetchStart,
       (void* worker, int id, const char* urlText, const char* nameText, const char* valueText, double maxBytes,
-       double timeoutMs, FetchDone done),
+       double timeoutMs, int allowPlainHttp, FetchDone done),
       {
         const fetches = Module.luckyFetches || (Module.luckyFetches = new Map());
         const url = UTF8ToString(urlText);
@@ -60,8 +60,9 @@ EM_JS(void, luckyFetchStart,
         fetch(url, init)
             .then(function(response) {
               if (response.type === 'opaqueredirect') return finish(0, null, 'a request with a header is not redirected');
-              if (url.toLowerCase().startsWith('https:') && response.url.toLowerCase().startsWith('http:'))
-                return finish(0, null, 'redirected from https to http');
+              const landed = response.url.toLowerCase();
+              if (landed.startsWith('http:') && (url.toLowerCase().startsWith('https:') || !allowPlainHttp))
+                return finish(0, null, 'redirect from https to a non-https address refused');
               if (!response.ok) {
                 controller.abort();
                 return finish(response.status, null, 'HTTP status ' + response.status);
@@ -130,18 +131,21 @@ struct WebClient::Worker {
   }
 
   WebRequestPtr request(bool wantsBytes, const std::string& url, const std::string& headerName,
-                        const std::string& headerValue) {
+                        const std::string& headerValue, size_t maxBytes) {
     WebRequestPtr request = Writer::make(wantsBytes);
     const std::string headerError = headerName.empty() ? "" : detail::headerProblem(headerName, headerValue);
     if (!isWebUrl(url)) {
       Writer::fail(*request, 0, "only http and https links are allowed");
+    } else if (!limits.allowPlainHttp && !detail::isHttps(url)) {
+      Writer::fail(*request, 0, "only https links are allowed");
     } else if (!headerError.empty()) {
       Writer::fail(*request, 0, headerError);
     } else {
       const int id = ++lastId;
       pending.emplace(id, request);
-      luckyFetchStart(this, id, url.c_str(), headerName.c_str(), headerValue.c_str(), double(limits.maxBytes),
-                      double(limits.timeoutSeconds) * 1000.0, &Worker::finished);
+      luckyFetchStart(this, id, url.c_str(), headerName.c_str(), headerValue.c_str(),
+                      double(maxBytes ? maxBytes : limits.maxBytes), double(limits.timeoutSeconds) * 1000.0,
+                      limits.allowPlainHttp, &Worker::finished);
     }
     return request;
   }
@@ -169,13 +173,15 @@ WebClient::WebClient(WebLimits limits) : limits_(limits), worker_(std::make_uniq
 WebClient::~WebClient() = default;
 
 WebRequestPtr WebClient::getText(const std::string& url, const std::string& headerName,
-                                 const std::string& headerValue) {
-  return worker_->request(false, url, headerName, headerValue);
+                                 const std::string& headerValue, size_t maxBytes) {
+  return worker_->request(false, url, headerName, headerValue, maxBytes);
 }
 
-WebRequestPtr WebClient::getBytes(const std::string& url) { return worker_->request(true, url, "", ""); }
+WebRequestPtr WebClient::getBytes(const std::string& url, size_t maxBytes) {
+  return worker_->request(true, url, "", "", maxBytes);
+}
 
-bool openLink(const std::string& url) { return isWebUrl(url) && luckyOpenInNewTab(url.c_str()) != 0; }
+bool openLink(const std::string& url) { return isOpenableLink(url) && luckyOpenInNewTab(url.c_str()) != 0; }
 
 }  // namespace engine
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 
 #include "platform/WebDetail.h"
@@ -31,6 +32,14 @@ bool hasControlOrSpace(const std::string& text) {
   });
 }
 
+// An absolute link with one of these schemes and something after it.
+bool hasScheme(const std::string& url, std::initializer_list<const char*> schemes) {
+  for (const char* scheme : schemes) {
+    if (startsWithNoCase(url, scheme) && url.size() > std::strlen(scheme)) return !hasControlOrSpace(url);
+  }
+  return false;
+}
+
 bool isHeaderNameChar(char c) {
   static constexpr const char* kPunctuation = "!#$%&'*+-.^_`|~";
   return std::isalnum(static_cast<unsigned char>(c)) || std::strchr(kPunctuation, c) != nullptr;
@@ -44,11 +53,16 @@ std::string detail::headerProblem(const std::string& name, const std::string& va
   return "";
 }
 
-bool isWebUrl(const std::string& url) {
-  for (const char* scheme : {"http://", "https://"}) {
-    if (startsWithNoCase(url, scheme) && url.size() > std::strlen(scheme)) return !hasControlOrSpace(url);
-  }
-  return false;
+bool detail::isHttps(const std::string& url) { return hasScheme(url, {"https://"}); }
+
+bool isWebUrl(const std::string& url) { return hasScheme(url, {"http://", "https://"}); }
+
+bool isOpenableLink(const std::string& url) { return hasScheme(url, {"https://", "market://", "itms-apps://"}); }
+
+bool LinkOpener::open(const std::string& url) {
+  if (!isOpenableLink(url)) return false;
+  opened_.push_back(url);
+  return !live_ || openLink(url);
 }
 
 namespace {

@@ -28,6 +28,9 @@ struct WebRequestWriter {
   }
 };
 
+// True for an absolute https:// address without spaces or control characters.
+bool isHttps(const std::string& url);
+
 // Why a custom header must not be sent (a bad name, a value that could
 // smuggle in another header), or empty when it may.
 std::string headerProblem(const std::string& name, const std::string& value);

@@ -12,7 +12,7 @@ void JumpButton::update() {
   if (engine().input().buttonDown(engine::VirtualButton::Jump)) jumpUnlessClimbing();
 }
 
-void JumpButton::jumpUnlessClimbing() {
+void jumpUnlessClimbing() {
   display* d = display::find();
   stick* player = d ? d->playerStick() : nullptr;
   if (player && !player->penjanje) player->Jump();

@@ -9,9 +9,9 @@ class JumpButton : public engine::Behaviour<JumpButton> {
  public:
   void onPointerDown() override;
   void update() override;
-
- private:
-  void jumpUnlessClimbing();
 };
+
+// The jump rule every jump input shares: Jump() unless on a ladder.
+void jumpUnlessClimbing();
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 
@@ -30,6 +31,7 @@ void StickLook::lateUpdate() {
   }
   if (anim->state != "run") runClock = 0;
   if (poses[pose]) sr->sprite = poses[pose];
+  if (engine::GameObject* held = sword.get()) held->setActive(anim->state == "attackSword");
 }
 
 }  // namespace game

@@ -34,6 +34,8 @@ std::vector<SpritePtr> allPictures() {
   std::vector<SpritePtr> all(p.blocks.begin(), p.blocks.end());
   all.insert(all.end(), p.items.begin(), p.items.end());
   all.insert(all.end(), p.stickPoses.begin(), p.stickPoses.end());
+  all.insert(all.end(), p.pigPoses.begin(), p.pigPoses.end());
+  all.insert(all.end(), p.chickenPoses.begin(), p.chickenPoses.end());
   for (const SpritePtr& s :
        {p.doorClosed, p.doorOpen,      p.carrotYoung,   p.carrotGrown,  p.wheatYoung,  p.wheatGrown,   p.saplingGrown,
         p.blank,      p.background,    p.sun,           p.moon,         p.cloud,       p.snowflake,    p.smoke,
@@ -96,6 +98,37 @@ TEST(Art, CreatureKindsShowTheCreatureSprites) {
     EXPECT_EQ(s->pixels.size(), size_t(12 * 24)) << s->name;
   EXPECT_NE(p.zombieStand->pixels, p.zombieWalk->pixels);
   EXPECT_NE(p.creeperStand->pixels, p.creeperWalk->pixels);
+}
+
+// Rows of a picture that differ between two poses.
+std::set<int> changedRows(const Sprite& a, const Sprite& b) {
+  std::set<int> rows;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (a.pixels[size_t(y) * a.width + x] != b.pixels[size_t(y) * b.width + x]) rows.insert(y);
+  return rows;
+}
+
+// Walking moves only the legs (the two bottom rows); resting lowers only the head.
+TEST(Art, AnimalsStepTheirLegsAndLowerTheirHeads) {
+  const art::Pictures& p = art::pictures();
+  for (const auto* poses : {&p.pigPoses, &p.chickenPoses}) {
+    const Sprite& stand = *(*poses)[0];
+    EXPECT_EQ((*poses)[0], poses == &p.pigPoses ? p.pigSprite : p.chickenSprite);
+    for (size_t i = 1; i < poses->size(); ++i) {
+      const Sprite& pose = *(*poses)[i];
+      ASSERT_EQ(pose.width, stand.width) << pose.name;
+      ASSERT_EQ(pose.height, stand.height) << pose.name;
+      for (size_t j = i + 1; j < poses->size(); ++j) EXPECT_NE(pose.pixels, (*poses)[j]->pixels) << pose.name;
+      const std::set<int> rows = changedRows(stand, pose);
+      ASSERT_FALSE(rows.empty()) << pose.name;
+      if (i < 3) {
+        EXPECT_GE(*rows.begin(), stand.height - 2) << pose.name << " moves its legs only";
+      } else {
+        EXPECT_LT(*rows.rbegin(), stand.height - 2) << pose.name << " keeps its legs";
+      }
+    }
+  }
 }
 
 TEST(Art, StickPosesAreDistinctNeutralGreySoTheTintColoursThem) {

@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/HttpsTestServer.h"
+#include "tests/support/TestImages.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -237,7 +240,8 @@ TEST_F(Cli, HelpExitsZeroAndListsOptionsCommandsAndNames) {
   EXPECT_EQ(r.status, 0);
   for (const char* word : {"--headless", "--level", "--scene", "--frames", "--seconds", "--seed", "--store",
                            "--script", "--dump", "--screenshot", "--size", "--fps", "tapworld X Y", "drag NAME1 NAME2",
-                           "key TEXT", "invButton1", "pauseButton", "newGame", "top-left"})
+                           "key TEXT", "invButton1", "pauseButton", "newGame", "top-left", "--config", "--platform",
+                           "--ads", "--realtime", "promoWeighted", "max.interstitial.show ID", "ownStoreLink"})
     EXPECT_TRUE(contains(r.out, word)) << word;
   EXPECT_EQ(r.err, "");
 }
@@ -274,22 +278,32 @@ TEST_F(Cli, LevelOneDumpIsJsonLinesEndingInTheState) {
   ASSERT_EQ(r.status, 0) << r.err;
   auto all = lines(r.out);
   ASSERT_GE(all.size(), 2u);
+  bool uiLines = false;  // object lines first, then the UI lines, then the state
   for (size_t i = 0; i + 1 < all.size(); ++i) {
     auto obj = JsonReader::parse(all[i]);
     ASSERT_TRUE(obj && obj->kind == Json::Object) << all[i];
     const auto& keys = obj->keys;
-    ASSERT_GE(keys.size(), 7u) << all[i];
-    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 7),
-              (std::vector<std::string>{"name", "tag", "x", "y", "scaleX", "active", "folder"}))
-        << all[i];
+    uiLines = uiLines || (!keys.empty() && keys[0] == "ui");
+    const std::vector<std::string> lead =
+        uiLines ? std::vector<std::string>{"ui", "active", "rect"}
+                : std::vector<std::string>{"name", "tag", "x", "y", "scaleX", "active", "folder"};
+    ASSERT_GE(keys.size(), lead.size()) << all[i];
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + long(lead.size())), lead) << all[i];
+    if (uiLines) {
+      EXPECT_EQ(obj->find("rect")->values.size(), 4u) << all[i];
+    }
   }
+  EXPECT_TRUE(uiLines);
+  EXPECT_TRUE(contains(r.out, "{\"ui\":\"invButton1\",\"active\":true,"));
+  EXPECT_TRUE(contains(r.out, "{\"ui\":\"LongInventory\",\"active\":false,"));
   auto state = JsonReader::parse(all.back());
   ASSERT_TRUE(state && state->find("state")) << all.back();
   const Json& s = *state->find("state");
   EXPECT_EQ(s.keys, (std::vector<std::string>{"scene", "globalLevel", "levelText", "luckyCountLevel",
                                                 "luckyDestroyed", "levelFinished", "levelFailed", "scoreTimer",
                                                 "timeScale", "live", "health", "globalItemSelected", "inventory",
-                                                "night", "snow"}));
+                                                "night", "snow", "sound", "camera", "view", "sounds", "platform", "ads",
+                                                "opened"}));
   EXPECT_EQ(s.find("scene")->text, "Staza1");
   EXPECT_EQ(s.find("globalLevel")->text, "1");
   EXPECT_EQ(s.find("levelText")->text, "LEVEL 1");
@@ -342,6 +356,77 @@ TEST_F(Cli, HeadlessScreenshotWritesAPng) {
   std::string bytes = readFile(png);
   ASSERT_GE(bytes.size(), 8u);
   EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+TEST_F(Cli, AMalformedSettingsFileExitsTwoNamingTheFileAndTheProblem) {
+  const struct {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {"{\"weightedList\": {\"android\": 7}}", "'weightedList.android' must be a string"},
+      {"{nope", "not valid JSON"},
+      {"{\"colour\": \"red\"}", "unknown key 'colour'"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = writeFile("settings.json", c.text);
+    RunResult r = run({"--headless", "--frames", "1", "--config", file, "--dump", "-", "--store", freshStore()});
+    EXPECT_EQ(r.status, 2) << c.text;
+    EXPECT_TRUE(contains(r.err, "config " + file + ": " + c.says)) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  RunResult missing = run({"--headless", "--frames", "1", "--config", path("absent.json"), "--store", freshStore()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_TRUE(contains(missing.err, "config " + path("absent.json") + ": cannot read")) << missing.err;
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--platform", "windows"}, {"--ads", "some"}}) {
+    RunResult r = run(bad);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(contains(r.err, "usage: luckystick")) << r.err;
+  }
+}
+
+TEST_F(Cli, TheMenuStateLineHoldsItsSettingsAndTheAdCallsInOrder) {
+  const std::string settings = writeFile("ids.json", R"({"admob":{"interstitial":{"android":"AI"},"banner":{"android":"AB"}},
+      "max":{"sdkKey":"KEY","interstitial":{"android":"MI"}}})");
+  const std::string script = writeFile("play.txt", "t=0.6 press newGame\nt=0.9 dump\n");
+  RunResult r = run({"--headless", "--platform", "android", "--config", settings, "--script", script, "--dump", "-",
+                     "--store", freshStore()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "\"platform\":\"android\",\"ads\":[\"admob.interstitial.create AI\","
+                              "\"admob.banner.create AB top\",\"admob.banner.load\",\"max.init KEY USER_ID\","
+                              "\"max.interstitial.load MI\",\"max.interstitial.show MI\",\"admob.banner.hide\","
+                              "\"admob.interstitial.create AI\",\"admob.interstitial.load\"],\"opened\":[]}}"))
+      << r.out;
+
+  RunResult menu = run({"--headless", "--frames", "1", "--dump", "-", "--store", freshStore()});
+  ASSERT_EQ(menu.status, 0) << menu.err;
+  auto state = JsonReader::parse(lines(menu.out).back());
+  ASSERT_TRUE(state && state->find("state")) << menu.out;
+  const Json& s = *state->find("state");
+  EXPECT_EQ(s.keys, (std::vector<std::string>{"scene", "sound", "platform", "ads", "opened", "stickColor"}));
+  EXPECT_EQ(s.find("scene")->text, "Menu");
+  EXPECT_EQ(s.find("sound")->text, "true");
+  EXPECT_EQ(s.find("platform")->text, "other");
+  ASSERT_EQ(s.find("ads")->values.size(), 1u);
+  EXPECT_TRUE(s.find("ads")->values[0].text.starts_with("max.init ")) << menu.out;
+  EXPECT_EQ(s.find("stickColor")->text, "1");
+}
+
+TEST_F(Cli, AReachableListShowsAPanelWhoseTapHandsItsStorePageOver) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  testsupport::TestAuthority authority;
+  testsupport::HttpsTestServer server(authority);
+  server.serve("/simple.txt", {200, "POCETAK!!!market://details?id=org.example.otherKRAJ!!!POCETAK2!!!" +
+                                        server.url("/pic.png") +
+                                        "KRAJ2!!!POCETAK3!!!https://b.example/KRAJ3!!!POCETAK4!!!https://b/KRAJ4!!!"});
+  server.serve("/pic.png", {200, testsupport::solidPng(8, 8)});
+  const std::string settings =
+      writeFile("promo.json", "{\"simpleList\":{\"android\":\"" + server.url("/simple.txt") + "\"},\"caFile\":\"" +
+                                  authority.caFile() + "\"}");
+  const std::string script = writeFile("tap.txt", "t=1 press promoSimple\nt=1.1 dump\n");
+  RunResult r = run({"--headless", "--realtime", "--config", settings, "--script", script, "--dump", "-", "--store",
+                     freshStore()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "\"opened\":[\"market://details?id=org.example.other\"]")) << r.out;
 }
 
 }  // namespace

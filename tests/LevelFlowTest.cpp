@@ -255,15 +255,16 @@ TEST(LevelFlow, TheEndCardGoesToTheMenuOnAnyPress) {
   EXPECT_EQ(g.scene().name(), "Menu");
 }
 
+// With no progress stored; a stored game makes play ask first (MenuTest).
 TEST(LevelFlow, TheMenuPlayButtonStartsTheLevelSceneAfterAShortBeat) {
-  GameWorld g(4, {}, 1, "Menu");
+  GameWorld g(1, {}, 1, "Menu");
   g.frames(2);
   ASSERT_TRUE(g.press("newGame"));  // clicked in the second of two frames
   g.frames(8);
   EXPECT_EQ(g.scene().name(), "Menu");
   g.frames(1);  // 0.15 s is nine frames
   EXPECT_EQ(g.scene().name(), "Staza1");
-  EXPECT_EQ(g.world().globalLevel, 4);
+  EXPECT_EQ(g.world().globalLevel, 1);
 }
 
 TEST(LevelFlow, TheBackButtonKnowsWhenThePointerIsOverIt) {

@@ -40,6 +40,8 @@ TEST(Script, EachCommandReadsItsArguments) {
       {"t=3 key my world  2", ScriptAction::Key, 3, 0, 0, "", "", "my world  2"},
       {"t=3 key  spaced out   # typed", ScriptAction::Key, 3, 0, 0, "", "", "spaced out"},
       {"t=4 warp 8 4.8", ScriptAction::Warp, 4, 8, 4.8f, "", "", ""},
+      {"t=4 spawn block 34 -3.2 1.6", ScriptAction::Spawn, 4, -3.2f, 1.6f, "block", "", ""},
+      {"t=4 spawn item 29 0 5", ScriptAction::Spawn, 4, 0, 5, "item", "", ""},
       {"t=5 dump", ScriptAction::Dump, 5, 0, 0, "", "", ""},
       {"t=5 screenshot out/a.png", ScriptAction::Screenshot, 5, 0, 0, "", "", "out/a.png"},
       {"  t=6\tquit  # the end\r", ScriptAction::Quit, 6, 0, 0, "", "", ""},
@@ -56,6 +58,16 @@ TEST(Script, EachCommandReadsItsArguments) {
     EXPECT_EQ(cmd.text, c.text);
     EXPECT_EQ(cmd.line, 1);
   }
+}
+
+TEST(Script, GiveAndSpawnReadTheirIndexAndCount) {
+  ScriptCommand give = onlyCommand("t=1 give 29 3");
+  EXPECT_EQ(give.action, ScriptAction::Give);
+  EXPECT_EQ(give.index, 29);
+  EXPECT_EQ(give.count, 3);
+  EXPECT_EQ(onlyCommand("t=0 give 0 100000").count, 100000);
+  EXPECT_EQ(onlyCommand("t=0 spawn block 34 1 2").index, 34);
+  EXPECT_EQ(onlyCommand("t=0 spawn item 60 1 2").index, 60);
 }
 
 TEST(Script, BadLinesNameFileLineAndReason) {
@@ -80,6 +92,18 @@ TEST(Script, BadLinesNameFileLineAndReason) {
       {"t=0 dump now", "script s.txt:1: dump takes 0 arguments"},
       {"t=0 screenshot a.jpg", "script s.txt:1: the picture file must end in .png"},
       {"t=0 screenshot", "script s.txt:1: screenshot takes 1 argument"},
+      {"t=0 give 3", "script s.txt:1: give takes 2 arguments"},
+      {"t=0 give 61 1", "script s.txt:1: bad item index '61' (a whole number 0..60)"},
+      {"t=0 give -1 1", "script s.txt:1: bad item index '-1'"},
+      {"t=0 give 3.5 1", "script s.txt:1: bad item index '3.5'"},
+      {"t=0 give 25 1", "script s.txt:1: kind 25 is never an item"},
+      {"t=0 give 3 0", "script s.txt:1: bad count '0' (a whole number 1..100000)"},
+      {"t=0 give 3 100001", "script s.txt:1: bad count '100001'"},
+      {"t=0 spawn block 3 1", "script s.txt:1: spawn takes 4 arguments"},
+      {"t=0 spawn tree 3 1 2", "script s.txt:1: spawn makes a block or an item, not 'tree'"},
+      {"t=0 spawn block 11 1 2", "script s.txt:1: kind 11 has no block"},
+      {"t=0 spawn item 34 1 2", "script s.txt:1: kind 34 is never an item"},
+      {"t=0 spawn item 4 1 inf", "script s.txt:1: bad number 'inf'"},
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);
@@ -142,8 +166,8 @@ TEST(Script, LoadReadsAFileAndReportsOneThatCannotBeRead) {
 TEST(Script, HelpListsEverySyntax) {
   const std::string help = scriptCommandHelp();
   for (const char* syntax : {"tapworld X Y", "tapscreen PX PY", "press NAME", "down NAME", "up NAME",
-                             "drag NAME1 NAME2", "joy H V", "key TEXT", "warp X Y", "dump", "screenshot FILE.png",
-                             "quit"})
+                             "drag NAME1 NAME2", "joy H V", "key TEXT", "warp X Y", "give INDEX COUNT",
+                             "spawn block|item INDEX X Y", "dump", "screenshot FILE.png", "quit"})
     EXPECT_NE(help.find(syntax), std::string::npos) << syntax;
 }
 

@@ -247,18 +247,19 @@ TEST(SceneSetUp, DragIndicatorFollowsThePointerOnlyWhileShown) {
   g.frames(1);
   engine::GameObject* ind = g.world().movingIndicator.get();
   ASSERT_NE(ind, nullptr);
-  engine::Vec3 before = ind->position();
+  // Drawn over the inventory screens, so it is a picture on the canvas.
+  auto centre = [&] { return engine::uiRect(*ind, g.engine().screenSize()).center(); };
+  const engine::Vec2 before = centre();
   g.frame([&] { g.input().setPointerPosition({100, 100}); });
-  EXPECT_EQ(ind->position(), before);
+  EXPECT_EQ(centre(), before);
   ind->setActive(true);
-  engine::Vec2 w;  // where the pointer is in the world while the frame runs (the camera moves after)
-  g.frame([&] {
-    g.input().setPointerPosition({100, 100});
-    w = g.engine().screenToWorld({100, 100});
-  });
-  EXPECT_NEAR(ind->position().x, w.x, 1e-4);
-  EXPECT_NEAR(ind->position().y, w.y, 1e-4);
-  EXPECT_EQ(ind->position().z, 0);
+  g.frame([&] { g.input().setPointerPosition({100, 100}); });
+  EXPECT_NEAR(centre().x, 100, 1e-3);
+  EXPECT_NEAR(centre().y, 100, 1e-3);
+  g.frame([&] { g.input().setPointerPosition({731, 402}); });
+  EXPECT_NEAR(centre().x, 731, 1e-3);
+  EXPECT_NEAR(centre().y, 402, 1e-3);
+  EXPECT_FALSE(ind->get<engine::Image>()->raycastTarget);  // never catches the drop itself
 }
 
 TEST(Catalogue, EveryKindHasItsTemplateNameTagAndBody) {

@@ -1,25 +1,10 @@
-// The world manager's hooks into the item action buttons, crafting and ads.
-#include <array>
-#include <string_view>
-
+// The world manager's hooks into the item action buttons.
+#include "inventory/Food.h"
 #include "platform/GameObject.h"
 #include "player/stick.h"
 #include "world/display.h"
 
 namespace game {
-
-namespace {
-// The foods the eat button offers.
-constexpr std::array<std::string_view, 8> kFoods{"apple", "appleGolden", "egg",        "carrot",
-                                                 "bread", "chickenEat",  "cake",       "pigEat"};
-
-bool isFood(const std::optional<std::string>& name) {
-  if (!name) return false;
-  for (auto f : kFoods)
-    if (*name == f) return true;
-  return false;
-}
-}  // namespace
 
 // Food selected: show the eat button (element 1 stays as it is); anything
 // else: hide the eat button and show element 1.
@@ -28,17 +13,12 @@ void display::setActiveUIButtons() {
   if (!s || globalItemSelected < 0 || globalItemSelected >= Inventory::kSlots) return;
   engine::GameObject* eat = uiButtons.size() > 0 ? uiButtons[0].get() : nullptr;
   engine::GameObject* other = uiButtons.size() > 1 ? uiButtons[1].get() : nullptr;
-  if (isFood(s->inventory.itemName[size_t(globalItemSelected)])) {
+  if (foodNamed(s->inventory.itemName[size_t(globalItemSelected)])) {
     if (eat) eat->setActive(true);
     return;
   }
   if (eat) eat->setActive(false);
   if (other) other->setActive(true);
 }
-
-// Crafting screens and advertising are not built yet; on desktop and
-// headless no ad service is ever called anyway.
-void display::loadCraftingItems() {}
-void display::showAd() {}
 
 }  // namespace game

@@ -59,12 +59,15 @@ std::optional<SlotEntry> parseEntry(std::string_view entry) {
 
 }  // namespace
 
-std::string encodeInventory(const Inventory& inv) {
+std::string encodeInventory(const Inventory& inv) { return encodeSlots(inv.itemName, inv.itemValue, inv.itemIndex); }
+
+std::string encodeSlots(std::span<const std::optional<std::string>> names, std::span<const int> counts,
+                        std::span<const int> indices) {
   std::string out;
-  for (int i = 0; i < Inventory::kSlots; ++i) {
+  for (size_t i = 0; i < names.size() && i < counts.size() && i < indices.size(); ++i) {
     if (i) out += '/';
-    out += inv.itemName[size_t(i)].value_or(kNoName);
-    out += '|' + std::to_string(inv.itemValue[size_t(i)]) + '|' + std::to_string(inv.itemIndex[size_t(i)]);
+    out += names[i].value_or(kNoName);
+    out += '|' + std::to_string(counts[i]) + '|' + std::to_string(indices[i]);
   }
   return out;
 }

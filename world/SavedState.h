@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <span>
 #include <string>
 
 #include "inventory/Inventory.h"
@@ -9,6 +10,9 @@ namespace game {
 // The saved-inventory text: 21 entries "name|count|index" joined by "/",
 // "null" for a slot without a name.
 std::string encodeInventory(const Inventory& inv);
+// The same text for any parallel slot arrays (a chest's 14 in the dump).
+std::string encodeSlots(std::span<const std::optional<std::string>> names, std::span<const int> counts,
+                        std::span<const int> indices);
 // Parses a value of exactly that shape; anything else gives nothing, so a
 // damaged value never half-applies.
 std::optional<Inventory> decodeInventory(const std::string& text);

@@ -8,7 +8,6 @@
 #include "world/LevelLayouts.h"
 #include "world/LuckyBlock.h"
 #include "world/SavedState.h"
-#include "world/StoreLinks.h"
 
 namespace game {
 
@@ -41,7 +40,7 @@ void display::awake() {
   engine::Engine& e = engine();
   e.setTargetFrameRate(60);
   if (isMenuScene()) {
-    globalGame = storePageLink(e.platform());
+    globalGame = ownStoreLink.on(e.platform());
     return;
   }
   engine::Store& store = e.store();
@@ -66,10 +65,11 @@ void display::update() {
   if (isMenuScene()) return;
   engine::Engine& e = engine();
   if (!levelFinished) scoreTimer += e.time().deltaTime;
-  if (GameObject* ind = movingIndicator.get(); ind && ind->activeSelf()) {
-    Vec2 w = e.screenToWorld(e.input().pointerPosition());
-    ind->setPosition({w.x, w.y, 0});
-  }
+  // The drag indicator is drawn over the screens, so it lives on the canvas:
+  // its reference-pixel offset from the top-left corner is the pointer's.
+  if (GameObject* ind = movingIndicator.get(); ind && ind->activeSelf())
+    if (auto* rt = ind->get<engine::RectTransform>())
+      rt->offset = e.input().pointerPosition() * (engine::RectTransform::kReferenceHeight / e.screenSize().y);
   handleTouches();
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdSettings.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -51,6 +52,7 @@ class display : public engine::Behaviour<display> {
   std::vector<engine::AudioSource*> aSource;     // the camera's emitters, taken at set-up
   bool globalSound = false;
   std::string globalGame;
+  PerPlatform ownStoreLink;  // scene: this game's store page, per platform
   int luckyCountLevel = 0;
   int luckyDestroyed = 0;
   engine::ObjectRef levelCompletedUI;  // scene; child 6 holds the time text
@@ -83,7 +85,11 @@ class display : public engine::Behaviour<display> {
   // Item action buttons and crafting (refreshed by the inventory screens).
   void setActiveUIButtons();
   void loadCraftingItems();
+
+  // Advertising: the AdMob interstitial, at once or after a second if loaded.
   void showAd();
+  void ShowAdWithTimerVoid();
+  engine::Routine showAdWithTimer();
 
   // --- helpers shared by the world behaviours ---
   // Block template N at a position, under blocksFolder, active.

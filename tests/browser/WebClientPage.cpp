@@ -93,6 +93,8 @@ class Checks {
     client_.reset();
     report("cancelled with the client", expectFailure(*cut, "cancelled", 0));
     report("links: only web addresses", engine::openLink("javascript:alert(1)") ? "opened" : "");
+    WebClient strict;  // the default limits: https only
+    report("https only by default", expectFailure(*strict.getText(origin_ + "/text"), "only https links", 0));
     std::printf("webclient DONE %d\n", failures_);
     return false;
   }
@@ -108,6 +110,7 @@ class Checks {
     engine::WebLimits l;
     l.timeoutSeconds = 1;
     l.maxBytes = 1000;
+    l.allowPlainHttp = true;  // the test's server is plain http on loopback
     return l;
   }
   void report(const std::string& name, const std::string& problem) {

@@ -23,12 +23,21 @@
 
 namespace testsupport {
 
+// What the platform looks like to the game: the phone it believes it is
+// on, whether the stand-in ad services fill, the settings, the web limits.
+struct WorldSetup {
+  engine::Platform platform = engine::Platform::Other;
+  bool adFill = true;
+  game::AdSettings ads;
+  engine::WebLimits web;
+};
+
 class GameWorld {
  public:
   // Starts the level scene at `level` (or the named scene), after `prepare`
   // has had its way with the store.
   explicit GameWorld(int level, std::function<void(engine::Store&)> prepare = {}, uint64_t seed = 1,
-                     const std::string& sceneName = "Staza1") {
+                     const std::string& sceneName = "Staza1", const WorldSetup& setup = {}) {
     storePath_ = dir_.file("store.sqlite");
     auto store = engine::Store::open(storePath_);
     store->setInt(game::keys::globalLevel, level);
@@ -36,10 +45,13 @@ class GameWorld {
     engine::EngineConfig cfg;
     cfg.gravity = game::tuning::kGravity;
     cfg.seed = seed;
+    cfg.platform = setup.platform;
+    cfg.adFill = setup.adFill;
+    cfg.web = setup.web;
     audio_ = new engine::SilentAudio();
     engine_ = std::make_unique<engine::Engine>(cfg, nullptr, std::unique_ptr<engine::AudioBackend>(audio_),
                                                std::move(store));
-    game::registerScenes(*engine_, game::makeContent());
+    game::registerScenes(*engine_, game::makeContent(), setup.ads);
     engine_->loadSceneNow(sceneName);
   }
 
@@ -85,6 +97,28 @@ class GameWorld {
     engine::Vec2 c = engine::uiRect(*target, engine_->screenSize()).center();
     tapScreen(c);
     return true;
+  }
+  // A finger pressed on one UI object, moved over another and lifted
+  // there, a frame each, as a player drags a stack between slots.
+  bool drag(const std::string& from, const std::string& to) {
+    engine::GameObject* target = scene().find(to);
+    return target && dragTo(from, uiCentre(*target));
+  }
+  // The same, lifted at a screen point.
+  bool dragTo(const std::string& from, engine::Vec2 to) {
+    engine::GameObject* source = scene().find(from);
+    if (!source) return false;
+    const engine::Vec2 at = uiCentre(*source);
+    frame([&] { input().fingerDown(0, at); });
+    frame([&] { input().fingerMove(0, to); });
+    frame([&] { input().fingerUp(0, to); });
+    return true;
+  }
+  engine::Vec2 uiCentre(const engine::GameObject& o) { return engine::uiRect(o, engine_->screenSize()).center(); }
+  // A key or pad button held for one frame, then let go.
+  void tapButton(engine::VirtualButton b) {
+    frame([&] { input().setButton(b, true); });
+    frame([&] { input().setButton(b, false); });
   }
   void joy(float h, float v) { input().overrideAxes({h, v}); }
   // A store preparation that switches the sound setting.

@@ -1,0 +1,84 @@
+// Chests: the first chest of levels 11, 14 and 18 comes filled, every other
+// one starts empty, and a placed chest is always empty.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "inventory/chest.h"
+#include "support/GameFixture.h"
+#include "support/Slots.h"
+#include "world/Catalogue.h"
+#include "world/LevelLayouts.h"
+
+using engine::GameObject;
+using game::cellCoord;
+using testsupport::GameWorld;
+using testsupport::Stack;
+
+namespace {
+
+game::chest& chestAt(GameWorld& g, int column) {
+  GameObject* box = g.world().createBlock(game::kinds::chest, {cellCoord(column), cellCoord(6), 0});
+  return *box->get<game::chest>();
+}
+
+std::vector<Stack> emptyChest() {
+  std::vector<Stack> out;
+  for (int i = 0; i < game::chest::kSlots; ++i) out.push_back({i, "", 0, 0});
+  return out;
+}
+
+std::vector<Stack> emptyExcept(std::vector<Stack> filled) {
+  std::vector<Stack> out = emptyChest();
+  for (const Stack& s : filled) out[size_t(s.slot)] = s;
+  return out;
+}
+
+}  // namespace
+
+TEST(Chests, TheFirstChestOfLevelsElevenFourteenAndEighteenIsFilledAndNoOther) {
+  struct Case {
+    int level;
+    std::vector<Stack> first;
+  };
+  const Case cases[] = {
+      {11, {{3, "torch", 1, 9}}},
+      {14, {{0, "carrot", 1, 18}}},
+      {18, {{0, "bread", 1, 20}, {1, "torch", 2, 9}}},
+      {5, {}},
+      {1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    GameWorld g(c.level);
+    g.frame();
+    ASSERT_FALSE(g.world().createdChestStuff);
+    testsupport::expectSlots(chestAt(g, 3), emptyExcept(c.first), "first chest");
+    EXPECT_EQ(g.world().createdChestStuff, !c.first.empty());
+    testsupport::expectSlots(chestAt(g, 5), emptyChest(), "second chest");
+  }
+}
+
+TEST(Chests, TheLuckyBlocksChestOnLevelElevenHoldsTheTorch) {
+  GameWorld g(11);
+  g.frame();
+  const engine::Vec3 at{cellCoord(7), cellCoord(1), 0};
+  g.world().startRoutine(g.world().waitAndCreateLuckyItem(at, 2));
+  g.seconds(0.5);
+  GameObject* box = g.at("chest(Clone)", at.xy());
+  ASSERT_NE(box, nullptr);
+  testsupport::expectSlots(*box->get<game::chest>(), emptyExcept({{3, "torch", 1, 9}}), "cage chest");
+}
+
+TEST(Chests, AChestPlacedFromTheInventoryIsEmptyEvenAsTheFirstOfLevelEighteen) {
+  GameWorld g(18);
+  g.frames(40);
+  testsupport::give(*g.player(), {{0, "chest", 1, 1}});
+  const engine::Vec2 cell{cellCoord(1), cellCoord(1)};
+  g.tapWorld(cell);
+  GameObject* box = g.at("chest(Clone)", cell);
+  ASSERT_NE(box, nullptr);
+  testsupport::expectSlots(*box->get<game::chest>(), emptyChest(), "placed chest");
+  EXPECT_TRUE(g.world().createdChestStuff);  // the preset went to it and was cleared
+  testsupport::expectSlots(chestAt(g, 4), emptyChest(), "next chest");
+}

@@ -8,7 +8,7 @@
 # (same mirrors as the system's, own package lists), so the system's apt
 # setup and its lists are never touched, and no root is needed for this part.
 
-LUCKY_WEB_SOURCES="libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype box2d sqlite3"
+LUCKY_WEB_SOURCES="libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype box2d sqlite3 nlohmann-json3"
 
 # Usage: lucky_web_libs CACHE_DIR. Leaves the libraries in CACHE_DIR/prefix.
 lucky_web_libs() {
@@ -33,6 +33,7 @@ lucky_web_libs() {
   lucky_web_sdl2_mixer "$cache" "$prefix"
   lucky_web_box2d "$cache" "$prefix"
   lucky_web_sqlite "$cache" "$prefix"
+  lucky_web_json "$cache" "$prefix"
   rm -rf "$cache/build"  # the sources stay for reference; objects are not needed again
   lucky_web_recipe_stamp >"$prefix/.stamp"
   flock -u "$lucky_web_lock"
@@ -157,4 +158,9 @@ lucky_web_sqlite() {
     -DSQLITE_DQS=0 -DSQLITE_DEFAULT_LOCKING_MODE=1 >>"$build.log" 2>&1 || { tail -n 40 "$build.log" >&2; return 1; }
   emar rcs "$prefix/lib/libsqlite3.a" "$build/sqlite3.o"
   cp "$build/sqlite3.h" "$build/sqlite3ext.h" "$prefix/include/"
+}
+
+# Header only: installing puts it beside the libraries' headers.
+lucky_web_json() {
+  lucky_web_cmake "$1" "$2" nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
 }

@@ -66,4 +66,8 @@ function(lucky_web_page target)
   target_link_libraries(webclient_check PRIVATE lucky_platform)
   lucky_web_target(webclient_check ${checks})
   configure_file(${CMAKE_SOURCE_DIR}/tests/browser/webclient.html ${checks}/webclient.html COPYONLY)
+
+  # When the site was last built from the sources (the browser test skips an older one).
+  add_custom_target(lucky_web_built ALL COMMAND ${CMAKE_COMMAND} -E touch ${LUCKY_WEB_SITE}/.built
+                    DEPENDS ${target} webclient_check VERBATIM)
 endfunction()

@@ -11,6 +11,7 @@ import argparse
 import functools
 import http.server
 import json
+import math
 import os
 import struct
 import subprocess
@@ -225,19 +226,22 @@ def settled(page):
     raise Failure("the stick never came to rest")
 
 
-def walk_near(page, target_x):
-    """Runs the stick by joystick until it stands beside target_x, on the side it is on
-    (a block there stops it from passing)."""
+REACH = 3.5  # world units: well within the game's own reach for a tap
+
+
+def walk_near(page, target):
+    """Runs the stick by joystick until it stands within reach of `target`."""
+    def near(stick):
+        return math.dist((stick["x"], stick["y"]), target) < REACH
     for _ in range(4):
-        x = settled(page)["x"]
-        low, high = (target_x - 3, target_x - 1.2) if x < target_x else (target_x + 1.2, target_x + 3)
-        if low < x < high:
+        stick = settled(page)
+        if near(stick):
             return
-        side = 0.85 if x <= low else 0.15
+        side = 0.85 if stick["x"] < target[0] else 0.15
         page.tab.touch("touchStart", [(1, *page.ui_center("joystick", across=side))])
-        page.wait_snapshot("the stick beside the lucky block", lambda s: low < named(s, "stick")["x"] < high, 10)
+        page.wait_snapshot("the stick within reach of the lucky block", lambda s: near(named(s, "stick")), 10)
         page.tab.touch("touchEnd", [])
-    raise Failure(f"the stick does not stay beside x {target_x}")
+    raise Failure(f"the stick does not stay within reach of {target}")
 
 
 def play_level_one_by_touch(browser, base):
@@ -252,17 +256,15 @@ def play_level_one_by_touch(browser, base):
         check((round(lucky[0]["x"], 2), round(lucky[0]["y"], 2)) == LUCKY_LEVEL_1, f"lucky block at {lucky[0]}")
         start_x = named(first, "stick")["x"]
 
-        # A finger held on the joystick's right half runs the stick right.
+        # A finger held on the joystick's right half runs the stick right, and
+        # a second finger on the jump button jumps while the first still runs
+        # (pressed early, on open ground; a press that comes while the stick
+        # is off the ground is pressed again).
         right = page.ui_center("joystick", across=0.85)
-        page.tab.touch("touchStart", [(1, *right)])
-        page.wait_snapshot("the stick running right", lambda s: named(s, "stick")["x"] > start_x + 1.0, 10)
-        sound = page.tab.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null")
-        check(sound == "running", f"no sound after the first touch (audio context: {sound})")
-
-        # A second finger on the jump button jumps, the first still running;
-        # a press that comes while the stick is off the ground is pressed again.
         jump = page.ui_center("jumpButton")
         ground_y = named(first, "stick")["y"]
+        page.tab.touch("touchStart", [(1, *right)])
+        page.tab.pump(0.25)
         for press in range(3):
             page.tab.touch("touchStart", [(1, *right), (2, *jump)])
             try:
@@ -271,10 +273,14 @@ def play_level_one_by_touch(browser, base):
             except devtools.DevToolsError:
                 page.tab.touch("touchMove", [(1, *right)])  # the jump finger lifts
                 check(press < 2, "three presses on the jump button and no jump")
+        page.tab.touch("touchMove", [(1, *right)])
+        page.wait_snapshot("the stick running right", lambda s: named(s, "stick")["x"] > start_x + 2.0, 5)
         page.tab.touch("touchEnd", [])
+        sound = page.tab.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null")
+        check(sound == "running", f"no sound after the first touch (audio context: {sound})")
 
         # Back within reach of the lucky block, standing, and a tap on it breaks it.
-        walk_near(page, LUCKY_LEVEL_1[0])
+        walk_near(page, LUCKY_LEVEL_1)
         page.tap(*page.world_point(*LUCKY_LEVEL_1))
         page.wait_snapshot("the lucky block to break",
                            lambda s: not any(r.get("lucky") == 1 for r in s), 5)
@@ -387,7 +393,8 @@ def main():
     if not os.path.exists(wasm):
         print(f"SKIPPED: no web build in {args.site} (build it with scripts/web)")
         return SKIP
-    if args.source_dir and os.path.getmtime(wasm) < newest_source(args.source_dir):
+    built = os.path.join(args.site, ".built")  # touched by every build of the site
+    if args.source_dir and os.path.getmtime(built if os.path.exists(built) else wasm) < newest_source(args.source_dir):
         print(f"SKIPPED: the web build in {args.site} is older than the sources (scripts/web rebuilds it)")
         return SKIP
 

@@ -188,7 +188,8 @@ class Page:
         return self.tab.wait_until(what, found, timeout, step=0.1)
 
     def stick(self):
-        snap = self.wait_snapshot("a snapshot", lambda s: named(s, "stick") is not None, 5)
+        snap = self.wait_snapshot("a snapshot", lambda s: True, 5)
+        check(named(snap, "stick") is not None, f"the stick is gone: {state_of(snap)}")
         return named(snap, "stick")
 
     def check_page(self):

@@ -16,6 +16,7 @@
 #include "nature/Crop.h"
 #include "nature/egg.h"
 #include "platform/Engine.h"
+#include "platform/NumberText.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
@@ -269,7 +270,7 @@ std::string formatNumber(double value) {
   double r = std::fabs(value) < kExactAbove ? std::round(value * kDecimals) / kDecimals : value;
   if (r == 0) return "0.0";  // also turns -0.0 and tiny negatives into plain zero
   char buf[400];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed);
+  auto [end, ec] = engine::toCharsFixed(buf, buf + sizeof buf, r);
   std::string out(buf, ec == std::errc() ? end : buf);
   if (out.find('.') == std::string::npos) out += ".0";
   return out;

@@ -10,6 +10,7 @@
 
 #include "app/Config.h"
 #include "app/Script.h"
+#include "platform/NumberText.h"
 
 namespace game {
 
@@ -355,7 +356,7 @@ std::optional<uint64_t> parseUnsigned(std::string_view text) {
 
 std::optional<double> parseReal(std::string_view text) {
   double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  auto [end, ec] = engine::fromChars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(v))
     return std::nullopt;
   return v;

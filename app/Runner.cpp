@@ -31,6 +31,12 @@
 #include "player/PlayerTuning.h"
 #include "world/SavedState.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/BrowserPage.h"
+#endif
+
 namespace game {
 
 namespace {
@@ -250,24 +256,72 @@ class Game {
       : options_(options), settings_(settings), script_(script), dump_(dump) {}
 
   int run() {
-    if (!buildEngine()) return kExitFailed;
-    if (options_.autoplay && !startAutoplay()) return kExitFailed;
+    if (!start()) return kExitFailed;
+    try {
+      while (advance())
+        if (!options_.headless) pacer_.waitForNextFrame(targetFps());
+    } catch (const ScriptFailure& f) {
+      return scriptFailed(f);
+    }
+    return finish();
+  }
+
+  // Builds the engine and the script player; false (said why) when it cannot.
+  bool start() {
+    if (!buildEngine()) return false;
+    if (options_.autoplay && !startAutoplay()) return false;
+    started_ = std::chrono::steady_clock::now();
     if (script_)
       player_ = std::make_unique<ScriptPlayer>(
           *script_, *engine_,
           ScriptPlayer::Hooks{[this](int line) { scriptDump(line); },
                               [this](const std::string& path) { return renderAndSave(path); }});
-    try {
-      if (options_.headless)
-        runHeadless();
-      else
-        runWindow();
-    } catch (const ScriptFailure& f) {
-      std::cerr << scriptError(script_->file, f.line, f.what()) << "\n";
-      engine_->shutdown();
-      return kExitBadInput;
+    return true;
+  }
+
+  // Plays the next frame; false once the run is over. A bad script line
+  // throws ScriptFailure.
+  bool advance() { return options_.headless ? headlessFrame() : windowFrame(); }
+
+  // False while a --realtime headless run waits for its next frame's moment.
+  bool nextFrameDue() const {
+    return !options_.headless || !options_.realtime || std::chrono::steady_clock::now() >= headlessMoment(frameIndex_);
+  }
+
+  int scriptFailed(const ScriptFailure& f) {
+    std::cerr << scriptError(script_->file, f.line, f.what()) << "\n";
+    engine_->shutdown();
+    return kExitBadInput;
+  }
+
+  // Ends the run: the final snapshot and picture. Returns the exit status.
+  int finish() {
+    const int played = autoplay_ ? autoplayStatus() : kExitOk;
+    const int shown = finishOutputs();
+    return shown != kExitOk ? shown : played;
+  }
+
+  int autoplayStatus() const {
+    std::cerr << autoplay_->report() << "\n";
+    if (autoplay_->recordFailed()) {
+      std::cerr << "luckystick: writing the record failed\n";
+      return kExitFailed;
     }
-    return finish();
+    const bot::Verdict v = autoplay_->verdict();
+    return v == bot::Verdict::Completed || v == bot::Verdict::Playing ? kExitOk : kExitFailed;
+  }
+
+  int finishOutputs() {
+    // However the run ends, a level in play keeps what a pause would keep.
+    engine_->shutdown();
+    if (window_) window_->remember();
+    if (dump_.enabled() && !(script_ && script_->uses(ScriptAction::Dump))) dump_.write(snapshot(*engine_));
+    bool pictureSaved = true;
+    if (options_.screenshotPath)
+      pictureSaved = finalFrameCaptured_ ? engine_->render().saveScreenshot(*options_.screenshotPath)
+                                         : renderAndSave(*options_.screenshotPath);
+    if (!pictureSaved || dump_.failed()) return kExitFailed;
+    return signals_.received() ? kExitSignalled + signals_.received() : kExitOk;
   }
 
  private:
@@ -313,6 +367,9 @@ class Game {
     config.windowed = !options_.headless;
     config.web.caFile = settings_.caFile;
     auto store = engine::Store::open(options_.storePath);
+#ifdef __EMSCRIPTEN__
+    store->setCommitListener(engine::browser::saveFilesSoon);  // a closed tab loses nothing
+#endif
     if (options_.level) store->setInt(keys::globalLevel, *options_.level);
     engine_ = std::make_unique<engine::Engine>(config, std::move(render), makeAudio(), std::move(store));
     engine_->recordClipStarts(dump_.enabled());  // snapshots list the clips started since the last one
@@ -373,25 +430,27 @@ class Game {
     return engine_->quitRequested() || (player_ && player_->quitRequested()) || signals_.received() != 0;
   }
 
+  // The wall-clock moment frame k of a --realtime headless run is due.
+  std::chrono::steady_clock::time_point headlessMoment(uint64_t k) const {
+    return started_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                          std::chrono::duration<double>(double(k) / options_.framesPerSecond()));
+  }
+
   // Frames of exactly 1/fps, as fast as possible; nothing here reads a clock,
   // so the same seed, store and script give the same run. With --realtime
   // each frame waits for its moment on the wall clock, so what arrives from
   // the network has the time it would have in play.
-  void runHeadless() {
+  bool headlessFrame() {
     const int fps = options_.framesPerSecond();
     const auto limit = frameLimit(options_);
-    const auto start = std::chrono::steady_clock::now();
-    bool lastFrame = false;  // the script is done: one more frame, then stop
-    for (uint64_t k = 0;; ++k) {
-      if (limit ? int64_t(k) >= *limit : !player_ && int64_t(k) >= kDefaultHeadlessFrames) break;
-      if (options_.realtime)
-        std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                  std::chrono::duration<double>(double(k) / fps)));
-      engine_->input().beginFrame();
-      step(k, double(k) / fps, 1.0 / fps);
-      if (stopRequested() || (lastFrame && !limit)) break;
-      lastFrame = scriptDone();
-    }
+    const uint64_t k = frameIndex_++;
+    if (limit ? int64_t(k) >= *limit : !player_ && int64_t(k) >= kDefaultHeadlessFrames) return false;
+    if (options_.realtime) std::this_thread::sleep_until(headlessMoment(k));
+    engine_->input().beginFrame();
+    step(k, double(k) / fps, 1.0 / fps);
+    if (stopRequested() || (scriptDoneLastFrame_ && !limit)) return false;
+    scriptDoneLastFrame_ = scriptDone();
+    return true;
   }
 
   int targetFps() const {
@@ -399,23 +458,20 @@ class Game {
     return fps > 0 ? fps : Options::kDefaultFps;
   }
 
-  void runWindow() {
+  bool windowFrame() {
     const auto limit = frameLimit(options_);
-    engine::FramePacer pacer;
-    double clock = 0;
-    for (uint64_t k = 0; !limit || int64_t(k) < *limit; ++k) {
-      const double dt = pacer.beginFrame(targetFps(), kMaxFrameSeconds);
-      engine_->input().beginFrame();
-      if (!desktop_->poll(*engine_)) break;
-      clock = k == 0 ? 0 : clock + dt;  // the engine's unscaled time of this frame
-      step(k, clock, dt);
-      const bool last = stopRequested() || (limit && int64_t(k) + 1 >= *limit);
-      finalFrameCaptured_ = last && options_.screenshotPath;
-      if (finalFrameCaptured_) sdl_->captureNextFrame();
-      engine_->renderFrame();
-      if (last) break;
-      pacer.waitForNextFrame(targetFps());
-    }
+    const uint64_t k = frameIndex_++;
+    if (limit && int64_t(k) >= *limit) return false;
+    const double dt = pacer_.beginFrame(targetFps(), kMaxFrameSeconds);
+    engine_->input().beginFrame();
+    if (!desktop_->poll(*engine_)) return false;
+    clock_ = k == 0 ? 0 : clock_ + dt;  // the engine's unscaled time of this frame
+    step(k, clock_, dt);
+    const bool last = stopRequested() || (limit && int64_t(k) + 1 >= *limit);
+    finalFrameCaptured_ = last && options_.screenshotPath;
+    if (finalFrameCaptured_) sdl_->captureNextFrame();
+    engine_->renderFrame();
+    return !last;
   }
 
   void scriptDump(int line) {
@@ -431,35 +487,6 @@ class Game {
     return engine_->render().saveScreenshot(path);
   }
 
-  int finish() {
-    const int played = autoplay_ ? autoplayStatus() : kExitOk;
-    const int shown = finishOutputs();
-    return shown != kExitOk ? shown : played;
-  }
-
-  int autoplayStatus() const {
-    std::cerr << autoplay_->report() << "\n";
-    if (autoplay_->recordFailed()) {
-      std::cerr << "luckystick: writing the record failed\n";
-      return kExitFailed;
-    }
-    const bot::Verdict v = autoplay_->verdict();
-    return v == bot::Verdict::Completed || v == bot::Verdict::Playing ? kExitOk : kExitFailed;
-  }
-
-  int finishOutputs() {
-    // However the run ends, a level in play keeps what a pause would keep.
-    engine_->shutdown();
-    if (window_) window_->remember();
-    if (dump_.enabled() && !(script_ && script_->uses(ScriptAction::Dump))) dump_.write(snapshot(*engine_));
-    bool pictureSaved = true;
-    if (options_.screenshotPath)
-      pictureSaved = finalFrameCaptured_ ? engine_->render().saveScreenshot(*options_.screenshotPath)
-                                         : renderAndSave(*options_.screenshotPath);
-    if (!pictureSaved || dump_.failed()) return kExitFailed;
-    return signals_.received() ? kExitSignalled + signals_.received() : kExitOk;
-  }
-
   const Options& options_;
   const Settings& settings_;
   const Script* script_;
@@ -473,9 +500,76 @@ class Game {
   std::unique_ptr<bot::Autoplay> autoplay_;
   Script botScript_;
   int botLine_ = 0;
+  engine::FramePacer pacer_;
+  std::chrono::steady_clock::time_point started_;
+  uint64_t frameIndex_ = 0;
+  double clock_ = 0;
+  bool scriptDoneLastFrame_ = false;  // then one more frame, and the run stops
   bool finalFrameCaptured_ = false;
   bool warnedNoDump_ = false;
 };
+
+#ifdef __EMSCRIPTEN__
+// In the browser the page owns the frame loop: the run lives on the heap,
+// and each display frame plays one frame (a headless run as many as fit
+// in a slice of it, so the page stays responsive).
+class BrowserRun {
+ public:
+  BrowserRun(const Options& options, Settings settings, std::optional<Script> script)
+      : options_(options),
+        settings_(std::move(settings)),
+        script_(std::move(script)),
+        game_(options_, settings_, script_ ? &*script_ : nullptr, dump_) {}
+
+  DumpSink& dump() { return dump_; }
+  bool start() { return game_.start(); }
+
+  // One display frame; the exit status once the run is over.
+  std::optional<int> tick() {
+    const double sliceEnd = emscripten_get_now() + kHeadlessSliceMs;
+    try {
+      do {
+        if (!game_.nextFrameDue()) break;
+        if (!game_.advance()) return game_.finish();
+      } while (options_.headless && emscripten_get_now() < sliceEnd);
+    } catch (const ScriptFailure& f) {
+      return game_.scriptFailed(f);
+    } catch (const std::exception& e) {
+      std::cerr << "luckystick: stopped by an error: " << e.what() << "\n";
+      return kExitFailed;
+    }
+    if (!firstFrameReported_) engine::browser::reportFirstFrame();
+    firstFrameReported_ = true;
+    return std::nullopt;
+  }
+
+  static void onFrame(void* self) {
+    auto* run = static_cast<BrowserRun*>(self);
+    if (const std::optional<int> status = run->tick()) {
+      emscripten_cancel_main_loop();
+      delete run;  // closes the store and the window before the page hears of the end
+      engine::browser::reportExit(*status);
+    }
+  }
+
+ private:
+  static constexpr double kHeadlessSliceMs = 12;
+  const Options options_;
+  const Settings settings_;
+  const std::optional<Script> script_;
+  DumpSink dump_;
+  Game game_;
+  bool firstFrameReported_ = false;
+};
+
+int startInBrowser(const Options& options, Settings settings, std::optional<Script> script) {
+  auto run = std::make_unique<BrowserRun>(options, std::move(settings), std::move(script));
+  if (!run->dump().open(options.dumpTarget)) return kExitFailed;
+  if (!run->start()) return kExitFailed;
+  emscripten_set_main_loop_arg(&BrowserRun::onFrame, run.release(), 0, false);
+  return kExitRunning;
+}
+#endif
 
 }  // namespace
 
@@ -498,10 +592,14 @@ int runGame(const Options& options) {
     }
     script = std::move(loaded.script);
   }
+#ifdef __EMSCRIPTEN__
+  return startInBrowser(options, std::move(settings), std::move(script));
+#else
   DumpSink dump;
   if (!dump.open(options.dumpTarget)) return kExitFailed;
   Game game(options, settings, script ? &*script : nullptr, dump);
   return game.run();
+#endif
 }
 
 }  // namespace game

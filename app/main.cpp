@@ -7,8 +7,25 @@
 #include "app/Runner.h"
 #include "app/Scenes.h"
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef __EMSCRIPTEN__
+#include "app/PageOptions.h"
+#include "platform/BrowserPage.h"
+#endif
+
+namespace {
+
+std::vector<std::string> commandLine(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+  // The browser build reads its options from the page address.
+  (void)argc;
+  (void)argv;
+  return game::pageArguments(engine::browser::pageQuery());
+#else
+  return {argv + 1, argv + argc};
+#endif
+}
+
+int run(const std::vector<std::string>& args) {
   const game::OptionsResult parsed = game::parseOptions(args, game::Environment::fromProcess());
   if (!parsed.options) {
     std::cerr << "luckystick: " << parsed.error << "\n" << game::usageText();
@@ -25,4 +42,16 @@ int main(int argc, char** argv) {
     std::cerr << "luckystick: stopped by an error: " << e.what() << "\n";
     return game::kExitFailed;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = run(commandLine(argc, argv));
+#ifdef __EMSCRIPTEN__
+  // A run still going on in the page's frame loop reports its own end.
+  if (status == game::kExitRunning) return 0;
+  engine::browser::reportExit(status);
+#endif
+  return status;
 }

@@ -1,7 +1,8 @@
 #pragma once
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "platform/Coroutine.h"
 
 namespace engine {
 
@@ -14,14 +15,14 @@ class Routine {
   struct promise_type {
     double waitSeconds = 0;
     Routine get_return_object() {
-      return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+      return Routine{co::coroutine_handle<promise_type>::from_promise(*this)};
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

@@ -258,6 +258,27 @@ Store::~Store() { sqlite3_close_v2(db_); }
 
 namespace {
 
+// SQLite's own checkpoint threshold, kept: installing a WAL hook replaces
+// the automatic checkpoint.
+constexpr int kCheckpointPages = 1000;
+
+int afterCommit(void* listener, sqlite3* db, const char* dbName, int walPages) {
+  if (walPages >= kCheckpointPages) sqlite3_wal_checkpoint_v2(db, dbName, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  const auto& notify = *static_cast<const std::function<void()>*>(listener);
+  if (notify) notify();
+  return SQLITE_OK;
+}
+
+}  // namespace
+
+void Store::setCommitListener(std::function<void()> listener) {
+  commitListener_ = std::move(listener);
+  // Every file store is in WAL mode, where this hook follows each commit.
+  if (path_ != kMemoryPath) sqlite3_wal_hook(db_, afterCommit, &commitListener_);
+}
+
+namespace {
+
 // Reads the row of `key` when it holds `kind`; false otherwise.
 template <typename Read>
 bool readKind(sqlite3* db, const std::string& key, int kind, Read read) {

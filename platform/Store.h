@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,10 +34,16 @@ class Store {
 
   const std::string& path() const { return path_; }
 
+  // Called after every commit that reached the file (one write, a delete, a
+  // whole transaction), once per commit. The browser build copies the file
+  // to lasting storage from here. A store kept in memory never calls it.
+  void setCommitListener(std::function<void()> listener);
+
  private:
   Store(sqlite3* db, std::string path);
   sqlite3* db_;
   std::string path_;
+  std::function<void()> commitListener_;
 };
 
 }  // namespace engine

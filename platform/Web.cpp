@@ -1,7 +1,7 @@
+// The desktop web client: libcurl on a worker thread.
 #include "platform/Web.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -17,32 +17,9 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/WebDetail.h"
+
 namespace engine {
-
-namespace detail {
-
-struct WebRequestWriter {
-  static WebRequestPtr make(bool wantsBytes) { return WebRequestPtr(new WebRequest(wantsBytes)); }
-
-  static void succeed(WebRequest& r, int status, std::string body) {
-    r.status_ = status;
-    if (r.wantsBytes_) {
-      r.bytes_.assign(body.begin(), body.end());
-    } else {
-      r.text_ = std::move(body);
-    }
-    r.done_.store(true, std::memory_order_release);
-  }
-
-  static void fail(WebRequest& r, int status, std::string error) {
-    r.status_ = status;
-    r.failed_ = true;
-    r.error_ = std::move(error);
-    r.done_.store(true, std::memory_order_release);
-  }
-};
-
-}  // namespace detail
 
 namespace {
 
@@ -52,46 +29,11 @@ constexpr long kMaxRedirects = 3;
 constexpr int kIdlePollMs = 1000;  // curl_multi_wakeup ends the wait early
 using Clock = std::chrono::steady_clock;
 
-bool startsWithNoCase(const std::string& text, const char* prefix) {
-  const size_t n = std::strlen(prefix);
-  return text.size() >= n && std::equal(prefix, prefix + n, text.begin(), [](char a, char b) {
-           return a == std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
-bool hasControlOrSpace(const std::string& text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u <= 0x20 || u == 0x7f;
-  });
-}
-
-// An absolute link with one of these schemes and something after it.
-bool hasScheme(const std::string& url, std::initializer_list<const char*> schemes) {
-  for (const char* scheme : schemes) {
-    if (startsWithNoCase(url, scheme) && url.size() > std::strlen(scheme)) return !hasControlOrSpace(url);
-  }
-  return false;
-}
-
-bool isHttps(const std::string& url) { return hasScheme(url, {"https://"}); }
-
-bool isHeaderNameChar(char c) {
-  static constexpr const char* kPunctuation = "!#$%&'*+-.^_`|~";
-  return std::isalnum(static_cast<unsigned char>(c)) || std::strchr(kPunctuation, c) != nullptr;
-}
-
 // The "Name: value" line for curl, or an error when it could smuggle in another header.
 std::optional<std::string> headerLine(const std::string& name, const std::string& value, std::string& error) {
   if (name.empty()) return std::string();
-  if (!std::all_of(name.begin(), name.end(), isHeaderNameChar)) {
-    error = "invalid header name";
-    return std::nullopt;
-  }
-  if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
-    error = "header value contains a line break";
-    return std::nullopt;
-  }
+  error = detail::headerProblem(name, value);
+  if (!error.empty()) return std::nullopt;
   // curl drops "Name:" with nothing after it; "Name;" sends it empty.
   return value.empty() ? name + ";" : name + ": " + value;
 }
@@ -200,7 +142,7 @@ void aim(Transfer& t, const std::string& url) {
   curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, sameOrigin ? t.headers : nullptr);
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - Clock::now()).count();
   curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, long(std::max<int64_t>(left, 1)));
-  t.secure = t.secure || isHttps(url);
+  t.secure = t.secure || detail::isHttps(url);
   t.body.clear();
   t.error[0] = 0;
 }
@@ -253,7 +195,7 @@ struct WebClient::Worker {
     const std::optional<std::string> header = headerLine(headerName, headerValue, error);
     if (!isWebUrl(url)) {
       Writer::fail(*request, 0, "only http and https links are allowed");
-    } else if (!limits.allowPlainHttp && !isHttps(url)) {
+    } else if (!limits.allowPlainHttp && !detail::isHttps(url)) {
       Writer::fail(*request, 0, "only https links are allowed");
     } else if (!header) {
       Writer::fail(*request, 0, error);
@@ -343,7 +285,7 @@ struct WebClient::Worker {
     const std::string next = location;
     if (t.redirects >= kMaxRedirects) {
       t.refusal = "too many redirects";
-    } else if (!isWebUrl(next) || (!isHttps(next) && (t.secure || !limits.allowPlainHttp))) {
+    } else if (!isWebUrl(next) || (!detail::isHttps(next) && (t.secure || !limits.allowPlainHttp))) {
       t.refusal = t.secure ? "redirect from https to a non-https address refused"
                            : "redirect to a disallowed address refused";
     }
@@ -400,125 +342,6 @@ WebRequestPtr WebClient::getBytes(const std::string& url, size_t maxBytes) {
   return worker_->request(true, url, "", "", maxBytes);
 }
 
-bool isWebUrl(const std::string& url) { return hasScheme(url, {"http://", "https://"}); }
-
-bool isOpenableLink(const std::string& url) { return hasScheme(url, {"https://", "market://", "itms-apps://"}); }
-
 bool openLink(const std::string& url) { return isOpenableLink(url) && SDL_OpenURL(url.c_str()) == 0; }
-
-bool LinkOpener::open(const std::string& url) {
-  if (!isOpenableLink(url)) return false;
-  opened_.push_back(url);
-  return !live_ || SDL_OpenURL(url.c_str()) == 0;
-}
-
-namespace {
-
-struct ImageHeader {
-  const char* type;  // as IMG_LoadTyped_RW names it
-  uint32_t width;
-  uint32_t height;
-};
-
-uint32_t bigEndian(const std::vector<uint8_t>& b, size_t at, int count) {
-  uint32_t v = 0;
-  for (int i = 0; i < count; ++i) v = (v << 8) | b[at + i];
-  return v;
-}
-
-std::optional<ImageHeader> peekPng(const std::vector<uint8_t>& b) {
-  static constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (b.size() < 24 || !std::equal(kSignature.begin(), kSignature.end(), b.begin())) return std::nullopt;
-  if (std::memcmp(&b[12], "IHDR", 4) != 0) return std::nullopt;
-  return ImageHeader{"PNG", bigEndian(b, 16, 4), bigEndian(b, 20, 4)};
-}
-
-bool isJpegFrameMarker(uint8_t m) { return m >= 0xc0 && m <= 0xcf && m != 0xc4 && m != 0xc8 && m != 0xcc; }
-
-bool isJpegStandaloneMarker(uint8_t m) { return m == 0x01 || (m >= 0xd0 && m <= 0xd7); }
-
-// Walks the segments up to the first frame header, which holds the size.
-std::optional<ImageHeader> peekJpeg(const std::vector<uint8_t>& b) {
-  if (b.size() < 4 || b[0] != 0xff || b[1] != 0xd8) return std::nullopt;
-  size_t at = 2;
-  while (at + 4 <= b.size() && b[at] == 0xff) {
-    const uint8_t marker = b[at + 1];
-    if (marker == 0xff || isJpegStandaloneMarker(marker)) {
-      at += marker == 0xff ? 1 : 2;
-      continue;
-    }
-    if (marker == 0xda || marker == 0xd9) return std::nullopt;  // pixels before any frame header
-    if (isJpegFrameMarker(marker)) {
-      if (at + 9 > b.size()) return std::nullopt;
-      return ImageHeader{"JPG", bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2)};
-    }
-    at += 2 + bigEndian(b, at + 2, 2);
-  }
-  return std::nullopt;
-}
-
-std::optional<ImageHeader> peekImage(const std::vector<uint8_t>& bytes) {
-  for (auto peek : {peekPng, peekJpeg}) {
-    if (auto header = peek(bytes)) return header;
-  }
-  return std::nullopt;
-}
-
-SDL_Surface* loadRgba(const std::vector<uint8_t>& bytes, const char* type) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;
-  if (!loaded) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
-  SDL_FreeSurface(loaded);
-  return rgba;
-}
-
-// RGBA8888 is a packed format: each native uint32 already reads 0xRRGGBBAA.
-void copyPixels(SDL_Surface* s, std::vector<uint32_t>& pixels) {
-  SDL_LockSurface(s);
-  pixels.resize(size_t(s->w) * size_t(s->h));
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
-    std::memcpy(&pixels[size_t(y) * size_t(s->w)], row, size_t(s->w) * sizeof(uint32_t));
-  }
-  SDL_UnlockSurface(s);
-}
-
-}  // namespace
-
-bool decodeImage(const std::vector<uint8_t>& bytes, int maxSide, int& width, int& height,
-                 std::vector<uint32_t>& pixels, std::string& error) {
-  if (bytes.size() > size_t(INT32_MAX)) {
-    error = "image data too large";
-    return false;
-  }
-  const std::optional<ImageHeader> header = peekImage(bytes);
-  if (!header) {
-    error = "not a PNG or JPEG image";
-    return false;
-  }
-  const uint32_t limit = uint32_t(std::max(maxSide, 0));
-  if (header->width == 0 || header->height == 0 || header->width > limit || header->height > limit) {
-    error = "image is " + std::to_string(header->width) + "x" + std::to_string(header->height) +
-            ", sides may be at most " + std::to_string(limit);
-    return false;
-  }
-  SDL_Surface* rgba = loadRgba(bytes, header->type);
-  if (!rgba) {
-    error = std::string("could not decode image: ") + SDL_GetError();
-    return false;
-  }
-  // The decoder has the last word on the size; the header check only guards memory.
-  const bool fits = rgba->w > 0 && rgba->h > 0 && rgba->w <= maxSide && rgba->h <= maxSide;
-  if (fits) {
-    width = rgba->w;
-    height = rgba->h;
-    copyPixels(rgba, pixels);
-  } else {
-    error = "decoded image has an unexpected size";
-  }
-  SDL_FreeSurface(rgba);
-  return fits;
-}
 
 }  // namespace engine

@@ -7,6 +7,12 @@ LUCKY_PACKAGES="cmake g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-
 LUCKY_PACKAGE_TOOLS="dpkg-dev help2man"
 LUCKY_PACKAGE_CHECKERS="lintian appstream"
 
+# The browser build (scripts/web): the compiler, and what turns Debian's
+# source packages into the libraries (dpkg-source; tclsh and make for SQLite).
+LUCKY_WEB_PACKAGES="emscripten dpkg-dev tcl make python3"
+# Its test: a headless browser driven over the DevTools protocol.
+LUCKY_BROWSER_TEST_PACKAGES="chromium python3-websocket"
+
 # Installs $LUCKY_PACKAGES, $LUCKY_EXTRA_PACKAGES and the packages named as
 # arguments that are missing. Without root or a sudo that works, it names them
 # and the command that installs them, and fails.

@@ -1,0 +1,106 @@
+// Runs inside the game's module before it starts (emcc --pre-js): restores
+// the lasting folder (the store) from the browser's storage, fetches the
+// files the page address names, and gives the game its page events.
+// What the page knows of the run; read by index.html and by the browser test.
+var luckyStick = {firstFrameMs: null, exitStatus: null, savesPending: 0, savesDone: 0};
+
+(function () {
+  // $HOME/.local/share/luckystick: where the store lives by default.
+  const lasting = '/home/web_user/.local/share/luckystick';
+  let saving = false;
+  let again = false;
+
+  // One copy to the browser's storage at a time; asks made meanwhile become one more.
+  function saveFiles() {
+    if (saving) {
+      again = true;
+      luckyStick.savesPending = 2;
+      return;
+    }
+    saving = true;
+    luckyStick.savesPending = 1;
+    FS.syncfs(false, function (error) {
+      saving = false;
+      luckyStick.savesPending = 0;
+      luckyStick.savesDone++;
+      if (error) console.warn('luckystick: the store could not be saved in the browser: ' + error);
+      if (again) {
+        again = false;
+        saveFiles();
+      }
+    });
+  }
+
+  function waitFor(name, promise) {
+    addRunDependency(name);
+    promise.finally(function () { removeRunDependency(name); });
+  }
+
+  function restoreLasting() {
+    FS.mkdirTree(lasting);
+    FS.mount(IDBFS, {}, lasting);
+    waitFor('lucky-restore', new Promise(function (done) {
+      FS.syncfs(true, function (error) {
+        if (error) console.warn('luckystick: saved games could not be read: ' + error);
+        done();
+      });
+    }));
+  }
+
+  // The file lands at the same relative path, where the game looks for it;
+  // one that cannot be fetched is left out and the game reports it missing.
+  function fetchIntoFiles(path) {
+    waitFor('lucky-file ' + path, fetch(path, {cache: 'no-store'})
+      .then(function (response) {
+        if (!response.ok) throw new Error('HTTP status ' + response.status);
+        return response.arrayBuffer();
+      })
+      .then(function (body) {
+        const slash = path.lastIndexOf('/');
+        if (slash > 0) FS.mkdirTree(path.substring(0, slash));
+        FS.writeFile(path, new Uint8Array(body));
+      })
+      .catch(function (error) { console.warn('luckystick: could not fetch ' + path + ': ' + error.message); }));
+  }
+
+  Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+    restoreLasting();
+    const query = new URLSearchParams(location.search);
+    for (const name of ['script', 'config']) query.getAll(name).forEach(fetchIntoFiles);
+  });
+
+  const page = Module['luckyPage'] = Module['luckyPage'] || {};
+  page.saveFiles = saveFiles;
+  const firstFrame = page.firstFrame;
+  page.firstFrame = function () {
+    luckyStick.firstFrameMs = performance.now();
+    if (firstFrame) firstFrame();
+  };
+  const exit = page.exit;
+  page.exit = function (status) {
+    luckyStick.exitStatus = status;
+    saveFiles();
+    if (exit) exit(status);
+  };
+  // Page automation: where to touch, in CSS pixels of the page.
+  function cssScale() {
+    return Module['canvas'].clientWidth / Module['canvas'].width;
+  }
+  page.uiRect = function (name) {
+    const rect = [0, 1, 2, 3].map(function (part) {
+      return ccall('luckyUiRectPart', 'number', ['string', 'number'], [name, part]) * cssScale();
+    });
+    return rect.some(isNaN) ? null : rect;
+  };
+  page.worldToPage = function (x, y) {
+    const at = [0, 1].map(function (axis) {
+      return ccall('luckyWorldToScreenPart', 'number', ['number', 'number', 'number'], [x, y, axis]) * cssScale();
+    });
+    return at.some(isNaN) ? null : at;
+  };
+
+  // A tab going away gets one last copy.
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') saveFiles();
+  });
+})();

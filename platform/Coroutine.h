@@ -1,0 +1,16 @@
+#pragma once
+// The coroutine support types under one name. The browser build's C++
+// library still has them only in its experimental header.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::co {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace engine::co
+#else
+#include <experimental/coroutine>
+namespace engine::co {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace engine::co
+#endif

@@ -1,0 +1,38 @@
+#pragma once
+// What the desktop and the browser web clients share: how a request gets its
+// result, and the checks every request passes before it goes anywhere.
+#include <string>
+
+#include "platform/Web.h"
+
+namespace engine::detail {
+
+struct WebRequestWriter {
+  static WebRequestPtr make(bool wantsBytes) { return WebRequestPtr(new WebRequest(wantsBytes)); }
+
+  static void succeed(WebRequest& r, int status, std::string body) {
+    r.status_ = status;
+    if (r.wantsBytes_) {
+      r.bytes_.assign(body.begin(), body.end());
+    } else {
+      r.text_ = std::move(body);
+    }
+    r.done_.store(true, std::memory_order_release);
+  }
+
+  static void fail(WebRequest& r, int status, std::string error) {
+    r.status_ = status;
+    r.failed_ = true;
+    r.error_ = std::move(error);
+    r.done_.store(true, std::memory_order_release);
+  }
+};
+
+// True for an absolute https:// address without spaces or control characters.
+bool isHttps(const std::string& url);
+
+// Why a custom header must not be sent (a bad name, a value that could
+// smuggle in another header), or empty when it may.
+std::string headerProblem(const std::string& name, const std::string& value);
+
+}  // namespace engine::detail

@@ -26,12 +26,17 @@ namespace testsupport {
 class GameWorld {
  public:
   // Starts the level scene at `level` (or the named scene), after `prepare`
-  // has had its way with the store.
+  // has had its way with the store: a fresh one, or the one at `storePath`.
+  // A level without a layout (31, say) gives an empty world for a test to
+  // lay its own floor in: the game reads such a stored number as the nearest
+  // real level, so the store holds 1 and the world manager is handed the
+  // number itself before its first frame, when it builds the level.
   explicit GameWorld(int level, std::function<void(engine::Store&)> prepare = {}, uint64_t seed = 1,
-                     const std::string& sceneName = "Staza1") {
-    storePath_ = dir_.file("store.sqlite");
+                     const std::string& sceneName = "Staza1", const std::string& storePath = "") {
+    storePath_ = storePath.empty() ? dir_.file("store.sqlite") : storePath;
     auto store = engine::Store::open(storePath_);
-    store->setInt(game::keys::globalLevel, level);
+    const bool emptyWorld = !game::layoutFor(level);
+    store->setInt(game::keys::globalLevel, emptyWorld ? 1 : level);
     if (prepare) prepare(*store);
     engine::EngineConfig cfg;
     cfg.gravity = game::tuning::kGravity;
@@ -41,6 +46,8 @@ class GameWorld {
                                                std::move(store));
     game::registerScenes(*engine_, game::makeContent());
     engine_->loadSceneNow(sceneName);
+    if (emptyWorld && game::display::find() && !game::display::find()->isMenuScene())
+      world().globalLevel = level;
   }
 
   engine::Engine& engine() { return *engine_; }

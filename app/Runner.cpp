@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -20,11 +21,13 @@
 #include "app/Scenes.h"
 #include "app/Script.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Physics.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlRender.h"
 #include "player/PlayerTuning.h"
 #include "world/SavedState.h"
+#include "world/WorldBounds.h"
 
 namespace game {
 
@@ -62,6 +65,9 @@ class DumpSink {
   bool open(const std::optional<std::string>& target) {
     if (!target) return true;
     if (*target == "-") {
+      // A reader that has seen enough (`| head -1`) closes the pipe: that
+      // ends the run quietly instead of killing it.
+      std::signal(SIGPIPE, SIG_IGN);
       std::fflush(stdout);
       int fd = dup(STDOUT_FILENO);
       if (fd >= 0 && dup2(STDERR_FILENO, STDOUT_FILENO) >= 0) file_ = fdopen(fd, "w");
@@ -74,15 +80,20 @@ class DumpSink {
   }
   bool enabled() const { return file_ != nullptr; }
   void write(const std::string& text) {
-    if (!file_ || failed_) return;
-    failed_ = std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0;
+    if (!file_ || failed_ || readerGone_) return;
+    if (std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0) return;
+    readerGone_ = errno == EPIPE;
+    failed_ = !readerGone_;
     if (failed_) std::fprintf(stderr, "luckystick: writing the dump failed (%s)\n", std::strerror(errno));
   }
   bool failed() const { return failed_; }
+  // Whoever read the dump has stopped reading: nothing more is worth doing.
+  bool readerGone() const { return readerGone_; }
 
  private:
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  bool readerGone_ = false;
 };
 
 // Plays a script through the engine's generic input and UI layer, exactly
@@ -209,7 +220,9 @@ class ScriptPlayer {
   void warp(const ScriptCommand& c) {
     engine::GameObject* player = findPlayer(engine_.scene());
     if (!player) fail(c.line, "there is no player to warp");
-    player->setPosition({c.x, c.y, player->position().z});
+    // Far outside the world the player would neither land nor fall to its end.
+    const float x = std::clamp(c.x, kWorldLeft, kWorldRight), y = std::clamp(c.y, kWorldBottom, kWorldTop);
+    player->setPosition({x, y, player->position().z});
     if (auto* body = player->get<engine::Rigidbody>()) body->setVelocity({0, 0});
   }
 
@@ -453,6 +466,21 @@ std::optional<int64_t> frameLimit(const Options& o) {
   return std::nullopt;
 }
 
+// The files a run writes must be plain ones or not exist yet: a FIFO would
+// stall the run, a directory or a device is a slip of the hand. (The script
+// is checked where it is read.)
+bool plainFilesGiven(const Options& o) {
+  std::vector<std::pair<const char*, std::string>> given{{"--store", o.storePath}};
+  if (o.dumpTarget && *o.dumpTarget != "-") given.emplace_back("--dump", *o.dumpTarget);
+  if (o.screenshotPath) given.emplace_back("--screenshot", *o.screenshotPath);
+  for (const auto& [option, path] : given)
+    if (std::string kind = engine::nonRegularKind(path); !kind.empty()) {
+      std::cerr << "luckystick: " << option << " '" << path << "' is " << kind << ", not a regular file\n";
+      return false;
+    }
+  return true;
+}
+
 uint64_t clockSeed() {
   return uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
 }
@@ -532,7 +560,9 @@ class Game {
     engine_->frame(dt);
   }
 
-  bool stopRequested() const { return engine_->quitRequested() || (player_ && player_->quitRequested()); }
+  bool stopRequested() const {
+    return engine_->quitRequested() || (player_ && player_->quitRequested()) || dump_.readerGone();
+  }
 
   // Frames of exactly 1/fps, as fast as possible; nothing here reads a clock,
   // so the same seed, store and script give the same run.
@@ -609,6 +639,7 @@ class Game {
 }  // namespace
 
 int runGame(const Options& options) {
+  if (!plainFilesGiven(options)) return kExitBadInput;
   std::optional<Script> script;
   if (options.scriptPath) {
     ScriptResult loaded = loadScript(*options.scriptPath);

@@ -94,13 +94,14 @@ TEST(Soak, LevelTwentysSpawnersRunFlatAndCountedForAnHour) {
   ASSERT_EQ(g.count("spawner(Clone)"), kSpawners);
 
   long firstMinutePeak = 0;
-  int previousCount = readDump(g.engine()).luckyCountLevel;
+  Reading now = readDump(g.engine());
+  int previousCount = now.luckyCountLevel;
   for (int minute = 1; minute * kMinute <= seconds; ++minute) {
     SCOPED_TRACE("minute " + std::to_string(minute));
     g.seconds(kMinute - kRemainsLinger);
     const int destroyedBefore = g.world().luckyDestroyed;
     g.seconds(kRemainsLinger);
-    const Reading now = readDump(g.engine());
+    now = readDump(g.engine());
     if (minute == 1) firstMinutePeak = peakRssKb();
 
     EXPECT_EQ(now.count("spawner(Clone)"), kSpawners);
@@ -116,7 +117,8 @@ TEST(Soak, LevelTwentysSpawnersRunFlatAndCountedForAnHour) {
   }
   const long peak = peakRssKb();
   EXPECT_LE(double(peak), kFlatMemory * double(firstMinutePeak))
-      << "peak RSS " << peak << " kB against " << firstMinutePeak << " kB after the first minute";
+      << "peak RSS " << peak << " kB against " << firstMinutePeak << " kB after the first minute, with "
+      << now.targets() << " lucky targets in the world";
   RecordProperty("peakRssKb", std::to_string(peak));
   RecordProperty("firstMinutePeakRssKb", std::to_string(firstMinutePeak));
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -11,6 +10,8 @@
 #include "app/Config.h"
 #include "app/Script.h"
 #include "platform/NumberText.h"
+#include "world/LevelLayouts.h"
+#include "world/WorldBounds.h"
 
 namespace game {
 
@@ -48,7 +49,7 @@ std::string setHelp(Options& o, std::string_view) {
 
 std::string setLevel(Options& o, std::string_view v) {
   auto n = parseInteger(v);
-  if (!n || *n < INT_MIN || *n > INT_MAX) return expected("--level", "a whole number", v);
+  if (!n || *n < 1 || *n > kLevelCount) return expected("--level", "a level 1..30", v);
   o.level = int(*n);
   return "";
 }
@@ -71,7 +72,7 @@ std::string setFrames(Options& o, std::string_view v) {
 
 std::string setSeconds(Options& o, std::string_view v) {
   auto s = parseReal(v);
-  if (!s || *s < 0) return expected("--seconds", "a number of seconds >= 0", v);
+  if (!s || *s < 0 || *s > kMaxRunSeconds) return expected("--seconds", "a number of seconds 0..86400", v);
   o.seconds = *s;
   return "";
 }
@@ -168,10 +169,11 @@ const OptionSpec kOptions[] = {
      "no window and no sound device; frames of exactly 1/fps seconds, as fast as possible (play in a window "
      "needs a display)",
      setHeadless},
-    {"--level", "N", "write globalLevel = N into the store first and start in the level scene", setLevel},
+    {"--level", "N", "write globalLevel = N (1..30) into the store first and start in the level scene", setLevel},
     {"--scene", "Menu|Staza1", "the scene to start in (default Menu, or Staza1 with --level)", setScene},
-    {"--frames", "N", "stop after N frames", setFrames},
-    {"--seconds", "S", "stop after S seconds (S x fps frames, rounded); not with --frames", setSeconds},
+    {"--frames", "N", "stop after N frames (at most a day's worth: 86400 x fps)", setFrames},
+    {"--seconds", "S", "stop after S seconds, at most 86400 (S x fps frames, rounded); not with --frames",
+     setSeconds},
     {"--seed", "N", "seed of the game's random numbers (default: from the clock)", setSeed},
     {"--store", "PATH", "the store file (default $XDG_DATA_HOME/luckystick/store.sqlite)", setStore},
     {"--script", "FILE", "run the commands in FILE (see below)", setScript},
@@ -232,6 +234,14 @@ std::string applyAll(const std::vector<std::string>& args, Options& o, std::set<
   return "";
 }
 
+// --frames may ask for a day of game time at the run's frame rate, no more.
+std::string framesWithinLimit(const Options& o) {
+  const int64_t most = int64_t(kMaxRunSeconds) * o.framesPerSecond();
+  if (!o.frames || *o.frames <= most) return "";
+  return "--frames " + std::to_string(*o.frames) + " is more than a day of game time at " +
+         std::to_string(o.framesPerSecond()) + " frames per second (at most " + std::to_string(most) + ")";
+}
+
 // Breaks a long list into indented lines at spaces.
 std::string wrapWords(const std::string& text, const std::string& indent, size_t width) {
   std::istringstream in(text);
@@ -272,6 +282,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args, const Environme
     return {std::nullopt, "--frames and --seconds cannot be used together"};
   if (given.count("--record") && !o.autoplay) return {std::nullopt, "--record needs --autoplay"};
   if (o.autoplay && o.scriptPath) return {std::nullopt, "--autoplay and --script cannot be used together"};
+  if (std::string problem = framesWithinLimit(o); !problem.empty()) return {std::nullopt, problem};
   if ((o.level || o.autoplay) && !given.count("--scene")) o.scene = kLevelScene;
   if (!given.count("--store")) o.storePath = defaultStorePath(env);
   return {o, ""};
@@ -301,10 +312,15 @@ std::string helpText(const std::string& pressableNames) {
   out << "\nWithout --frames or --seconds a headless run lasts 60 frames, or with a script until one\n"
       << "frame after its last command. The store default falls back to\n"
       << "$HOME/.local/share/luckystick/store.sqlite when XDG_DATA_HOME is not set.\n\n"
+      << "The files given to --store, --script, --dump and --screenshot must be regular files (or not\n"
+      << "exist yet): a directory, FIFO or device is refused with exit status 2.\n\n"
       << "Script (--script FILE): one command per line, 't=SECONDS COMMAND ARGS'. SECONDS is unscaled\n"
       << "time since the first frame (frame k of a headless run is at k/fps; the first is t=0) and never\n"
       << "decreases down the file. '#' starts a comment; blank lines are fine. Before each frame every\n"
       << "command that is due runs, in file order. A bad line stops the run before anything runs.\n"
+      << "SECONDS is at most " << int(kMaxRunSeconds) << " (a day of game time). warp keeps the player\n"
+      << "inside the world: x " << int(kWorldLeft) << ".." << int(kWorldRight) << ", y " << int(kWorldBottom)
+      << ".." << int(kWorldTop) << " (at the bottom a life ends).\n"
       << scriptCommandHelp()
       << "\nCoordinates: screen points are pixels of the picture, origin at the top-left, y down;\n"
       << "world points are world units, y up.\n\n"

@@ -9,6 +9,10 @@
 
 namespace game {
 
+// The longest run the command line or a script may ask for: a day of game
+// time. Anything longer is a typo, and would run practically for ever.
+inline constexpr double kMaxRunSeconds = 24 * 60 * 60;
+
 // What the command line asked for, with every default filled in except the
 // seed, which comes from the clock at start-up when it is not given.
 struct Options {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -24,12 +25,14 @@
 #include "platform/DesktopWindow.h"
 #include "platform/Engine.h"
 #include "platform/FramePacer.h"
+#include "platform/Files.h"
 #include "platform/Physics.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlRender.h"
 #include "platform/StopSignals.h"
 #include "player/PlayerTuning.h"
 #include "world/SavedState.h"
+#include "world/WorldBounds.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -70,6 +73,9 @@ class DumpSink {
   bool open(const std::optional<std::string>& target) {
     if (!target) return true;
     if (*target == "-") {
+      // A reader that has seen enough (`| head -1`) closes the pipe: that
+      // ends the run quietly instead of killing it.
+      std::signal(SIGPIPE, SIG_IGN);
       std::fflush(stdout);
       int fd = dup(STDOUT_FILENO);
       if (fd >= 0 && dup2(STDERR_FILENO, STDOUT_FILENO) >= 0) file_ = fdopen(fd, "w");
@@ -82,15 +88,20 @@ class DumpSink {
   }
   bool enabled() const { return file_ != nullptr; }
   void write(const std::string& text) {
-    if (!file_ || failed_) return;
-    failed_ = std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0;
+    if (!file_ || failed_ || readerGone_) return;
+    if (std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0) return;
+    readerGone_ = errno == EPIPE;
+    failed_ = !readerGone_;
     if (failed_) std::fprintf(stderr, "luckystick: writing the dump failed (%s)\n", std::strerror(errno));
   }
   bool failed() const { return failed_; }
+  // Whoever read the dump has stopped reading: nothing more is worth doing.
+  bool readerGone() const { return readerGone_; }
 
  private:
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  bool readerGone_ = false;
 };
 
 // Plays a script through the engine's generic input and UI layer, exactly
@@ -226,7 +237,9 @@ class ScriptPlayer {
   void warp(const ScriptCommand& c) {
     engine::GameObject* player = findPlayer(engine_.scene());
     if (!player) fail(c.line, "there is no player to warp");
-    player->setPosition({c.x, c.y, player->position().z});
+    // Far outside the world the player would neither land nor fall to its end.
+    const float x = std::clamp(c.x, kWorldLeft, kWorldRight), y = std::clamp(c.y, kWorldBottom, kWorldTop);
+    player->setPosition({x, y, player->position().z});
     if (auto* body = player->get<engine::Rigidbody>()) body->setVelocity({0, 0});
   }
 
@@ -243,6 +256,23 @@ std::optional<int64_t> frameLimit(const Options& o) {
   if (o.frames) return *o.frames;
   if (o.seconds) return int64_t(std::llround(std::min(*o.seconds * o.framesPerSecond(), 9e18)));
   return std::nullopt;
+}
+
+// The files a run writes must be plain ones or not exist yet: a FIFO would
+// stall the run, a directory or a device is a slip of the hand. (The script
+// is checked where it is read.)
+bool plainFilesGiven(const Options& o) {
+  std::vector<std::pair<const char*, std::string>> given{{"--store", o.storePath}};
+  if (o.dumpTarget && *o.dumpTarget != "-") given.emplace_back("--dump", *o.dumpTarget);
+  if (o.screenshotPath) given.emplace_back("--screenshot", *o.screenshotPath);
+  if (o.configPath) given.emplace_back("--config", *o.configPath);
+  if (o.recordPath) given.emplace_back("--record", *o.recordPath);
+  for (const auto& [option, path] : given)
+    if (std::string kind = engine::nonRegularKind(path); !kind.empty()) {
+      std::cerr << "luckystick: " << option << " '" << path << "' is " << kind << ", not a regular file\n";
+      return false;
+    }
+  return true;
 }
 
 uint64_t clockSeed() {
@@ -427,7 +457,8 @@ class Game {
   }
 
   bool stopRequested() const {
-    return engine_->quitRequested() || (player_ && player_->quitRequested()) || signals_.received() != 0;
+    return engine_->quitRequested() || (player_ && player_->quitRequested()) || signals_.received() != 0 ||
+           dump_.readerGone();
   }
 
   // The wall-clock moment frame k of a --realtime headless run is due.
@@ -574,6 +605,7 @@ int startInBrowser(const Options& options, Settings settings, std::optional<Scri
 }  // namespace
 
 int runGame(const Options& options) {
+  if (!plainFilesGiven(options)) return kExitBadInput;
   Settings settings;
   if (options.configPath) {
     SettingsResult loaded = loadSettings(*options.configPath);

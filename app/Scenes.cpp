@@ -40,6 +40,7 @@
 #include "world/PauseHint.h"
 #include "world/RetryLabel.h"
 #include "world/SavedState.h"
+#include "world/WorldBounds.h"
 #include "world/display.h"
 #include "world/menuUI.h"
 #include "world/pauseButton.h"
@@ -173,7 +174,7 @@ void buildPlayer(Level& L) {
   const auto& pics = art::pictures();
   Scene& s = L.scene;
   engine::Engine& e = s.engine();
-  int level = e.store().getInt(keys::globalLevel, 1);
+  int level = storedLevel(e.store());
   GameObject& p = s.create("stick");
   const float k = tuning::kPlayerScale;
   p.setLocalPosition({cellCoord(startColumn(level)), 0.8f + tuning::kPlayerHeight / 2 + 0.05f, 0});
@@ -498,7 +499,7 @@ void buildBelowLevel(Level& L) {
   // Whatever falls off the level meets these: the player's end first,
   // then the kill zone that clears everything else away.
   GameObject& checker = s.create("DeleteChecker");
-  checker.setLocalPosition({0, -30, 0});
+  checker.setLocalPosition({0, kWorldBottom, 0});
   checker.add<engine::Collider>(engine::Collider::box({1000, 4}, {}, true));
   GameObject& zone = s.create("deleteArea");
   zone.setLocalPosition({0, -40, 0});

@@ -7,6 +7,7 @@
 
 #include "app/Options.h"
 #include "world/Catalogue.h"
+#include "platform/Files.h"
 
 namespace game {
 
@@ -157,6 +158,9 @@ std::string parseLine(std::string_view line, double previousTime, ScriptCommand&
   if (!stamp.starts_with("t=")) return "expected t=SECONDS at the start, not '" + std::string(stamp) + "'";
   auto time = parseReal(stamp.substr(2));
   if (!time || *time < 0) return "bad time '" + std::string(stamp) + "' (seconds >= 0)";
+  if (*time > kMaxRunSeconds)
+    return "time " + std::string(stamp.substr(2)) + " is beyond the longest run (" +
+           std::to_string(int(kMaxRunSeconds)) + " seconds)";
   if (*time < previousTime)
     return "time " + std::string(stamp.substr(2)) + " is before the previous command's time";
   cmd.time = *time;
@@ -200,6 +204,9 @@ ScriptResult parseScript(std::string_view text, const std::string& file) {
 }
 
 ScriptResult loadScript(const std::string& path) {
+  // Checked before opening: a FIFO would wait for a writer for ever.
+  if (std::string kind = engine::nonRegularKind(path); !kind.empty())
+    return {std::nullopt, scriptError(path, 0, "the script is " + kind + ", not a regular file")};
   std::FILE* f = std::fopen(path.c_str(), "rb");
   std::string text;
   int error = f ? 0 : errno;

@@ -1,4 +1,5 @@
 // Adding and taking items, and keeping each slot's button in step with the record.
+#include <limits>
 #include <string>
 
 #include "inventory/SlotButtons.h"
@@ -24,7 +25,9 @@ bool addOne(stick& s, const std::string& itemName, int itemIndex) {
     inv.itemName[size_t(slot)] = itemName;
     inv.itemIndex[size_t(slot)] = itemIndex;
   }
-  ++inv.itemValue[size_t(slot)];
+  // Stacks have no limit but an int's: the largest count stays put.
+  int& count = inv.itemValue[size_t(slot)];
+  if (count < std::numeric_limits<int>::max()) ++count;
   s.refreshSlot(slot);
   return true;
 }

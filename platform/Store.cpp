@@ -2,13 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <vector>
+
+#include "platform/Files.h"
 
 namespace engine {
 
@@ -52,6 +56,7 @@ class Statement {
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
   int columnInt(int col) const { return sqlite3_column_int(stmt_, col); }
+  sqlite3_int64 columnInt64(int col) const { return sqlite3_column_int64(stmt_, col); }
   double columnDouble(int col) const { return sqlite3_column_double(stmt_, col); }
   bool columnIsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
   std::string columnText(int col) const {
@@ -217,8 +222,21 @@ sqlite3* openMemory() {
   return db;
 }
 
+// A store file or one of its companions that is not a plain file (a FIFO
+// would hold the first read for ever) is left alone, unopened.
+std::string specialFileProblem(const std::string& path) {
+  for (const char* suffix : kSiblingSuffixes)
+    if (std::string kind = nonRegularKind(path + suffix); !kind.empty())
+      return "'" + path + suffix + "' is " + kind + ", not a regular file";
+  return "";
+}
+
 // Opens the file store, moving a broken file aside once; null when the file cannot be used.
 sqlite3* openFileStore(const std::string& path) {
+  if (std::string problem = specialFileProblem(path); !problem.empty()) {
+    std::cerr << "Store: cannot use '" << path << "' (" << problem << ")\n";
+    return nullptr;
+  }
   createParentDirectories(path);
   Opened first = openChecked(path);
   if (first.verdict == Verdict::Valid) return first.db;
@@ -294,17 +312,43 @@ void reportFailure(sqlite3* db, const std::string& what) {
 }
 
 template <typename Value>
-void writeKind(sqlite3* db, const std::string& key, int kind, const Value& value) {
+bool writeKind(sqlite3* db, const std::string& key, int kind, const Value& value) {
   Statement st(db, "INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)");
   st.bind(1, key).bind(2, kind).bind(3, value);
-  if (st.step() != SQLITE_DONE) reportFailure(db, "save '" + key + "'");
+  if (st.step() == SQLITE_DONE) return true;
+  reportFailure(db, "save '" + key + "'");
+  return false;
 }
+
+// Ends an open transaction however `writeTogether` is left, exceptions included.
+class Batch {
+ public:
+  Batch(sqlite3* db, bool& failed) : db_(db), failed_(failed) {
+    failed_ = !runAll(db_, {"BEGIN IMMEDIATE"});
+    if (failed_) reportFailure(db_, "start saving");
+  }
+  ~Batch() {
+    if (!failed_ && runAll(db_, {"COMMIT"})) return;
+    if (!failed_) reportFailure(db_, "save");
+    runAll(db_, {"ROLLBACK"});
+  }
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+  void abandon() { failed_ = true; }
+
+ private:
+  sqlite3* db_;
+  bool& failed_;
+};
 
 }  // namespace
 
 int Store::getInt(const std::string& key, int fallback) const {
   int out = fallback;
-  readKind(db_, key, kInt, [&](const Statement& st) { out = st.columnInt(1); });
+  // A wider integer written by someone else saturates rather than wraps.
+  readKind(db_, key, kInt, [&](const Statement& st) {
+    out = int(std::clamp<sqlite3_int64>(st.columnInt64(1), INT_MIN, INT_MAX));
+  });
   return out;
 }
 
@@ -329,21 +373,46 @@ bool Store::hasKey(const std::string& key) const {
   return st.step() == SQLITE_ROW;
 }
 
-void Store::setInt(const std::string& key, int value) { writeKind(db_, key, kInt, value); }
+void Store::setInt(const std::string& key, int value) { noteWrite(writeKind(db_, key, kInt, value)); }
 
 // float -> double is exact, so the value reads back bit for bit.
-void Store::setFloat(const std::string& key, float value) { writeKind(db_, key, kFloat, double(value)); }
+void Store::setFloat(const std::string& key, float value) { noteWrite(writeKind(db_, key, kFloat, double(value))); }
 
-void Store::setString(const std::string& key, const std::string& value) { writeKind(db_, key, kString, value); }
+void Store::setString(const std::string& key, const std::string& value) {
+  noteWrite(writeKind(db_, key, kString, value));
+}
 
 void Store::deleteKey(const std::string& key) {
   Statement st(db_, "DELETE FROM kv WHERE key = ?1");
   st.bind(1, key);
-  if (st.step() != SQLITE_DONE) reportFailure(db_, "delete '" + key + "'");
+  const bool ok = st.step() == SQLITE_DONE;
+  if (!ok) reportFailure(db_, "delete '" + key + "'");
+  noteWrite(ok);
 }
 
 void Store::deleteAll() {
-  if (!runAll(db_, {"DELETE FROM kv"})) reportFailure(db_, "clear the store");
+  const bool ok = runAll(db_, {"DELETE FROM kv"});
+  if (!ok) reportFailure(db_, "clear the store");
+  noteWrite(ok);
+}
+
+void Store::noteWrite(bool ok) {
+  if (batchDepth_ > 0 && !ok) batchFailed_ = true;
+}
+
+void Store::writeTogether(const std::function<void()>& writes) {
+  if (batchDepth_ > 0) return writes();
+  Batch batch(db_, batchFailed_);
+  if (batchFailed_) return;  // nothing can be kept whole: nothing is written
+  ++batchDepth_;
+  try {
+    writes();
+  } catch (...) {
+    --batchDepth_;
+    batch.abandon();
+    throw;
+  }
+  --batchDepth_;
 }
 
 }  // namespace engine

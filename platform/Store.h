@@ -9,8 +9,9 @@ namespace engine {
 
 // The persistent key-value store: integers, floats and strings by key, in
 // one SQLite file (WAL; every write is committed at once, so a crash never
-// leaves a half-written value). A key holds one kind of value; reading it
-// as another kind gives the default.
+// leaves a half-written value). Writes that belong together go through
+// writeTogether and land in one commit. A key holds one kind of value;
+// reading it as another kind gives the default.
 class Store {
  public:
   // Opens (or creates) the store at `path`. A file that is not a valid store
@@ -32,6 +33,11 @@ class Store {
   void deleteKey(const std::string& key);
   void deleteAll();
 
+  // Runs `writes` (sets and deletes on this store) as one commit: a reader
+  // or a crash sees all of them or none. When any of them fails, none is
+  // kept. A call inside `writes` joins the outer commit.
+  void writeTogether(const std::function<void()>& writes);
+
   const std::string& path() const { return path_; }
 
   // Called after every commit that reached the file (one write, a delete, a
@@ -41,9 +47,12 @@ class Store {
 
  private:
   Store(sqlite3* db, std::string path);
+  void noteWrite(bool ok);
   sqlite3* db_;
   std::string path_;
   std::function<void()> commitListener_;
+  int batchDepth_ = 0;
+  bool batchFailed_ = false;
 };
 
 }  // namespace engine

@@ -29,10 +29,12 @@ engine::GameObject* parentOf(const engine::ObjectRef& ref) {
 // The next play of the level scene starts one level earlier (never below 1)
 // with an empty inventory and full health.
 void forgetProgressOnDeath(engine::Store& store) {
-  const int level = store.getInt(keys::globalLevel, 1);
-  if (level > 1) store.setInt(keys::globalLevel, level - 1);
-  store.deleteKey(keys::saveInventory);
-  store.deleteKey(keys::playerHealth);
+  store.writeTogether([&] {
+    const int level = storedLevel(store);
+    if (level > 1) store.setInt(keys::globalLevel, level - 1);
+    store.deleteKey(keys::saveInventory);
+    store.deleteKey(keys::playerHealth);
+  });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "player/PlayerTuning.h"
+#include "world/WorldBounds.h"
 #include "world/display.h"
 
 namespace game {
@@ -22,7 +23,6 @@ constexpr float kRunForce = 50;
 constexpr float kRunSpeedLimit = 8;
 constexpr float kJumpSpeed = 12;
 constexpr float kClimbSpeed = 5;
-constexpr float kWorldBound = 175;
 constexpr float kFacing = tuning::kPlayerScale;
 constexpr int kRunClip = 6;
 
@@ -43,10 +43,10 @@ void face(engine::GameObject& obj, float xScale) { obj.setLocalScale({xScale, ob
 // The strip -175..175: at the edge the position is put back every frame.
 void keepInsideBound(engine::GameObject& self) {
   const engine::Vec3 p = self.position();
-  if (p.x < -kWorldBound)
-    self.setPosition({-kWorldBound, p.y, p.z});
-  else if (p.x > kWorldBound)
-    self.setPosition({kWorldBound, p.y, p.z});
+  if (p.x < kWorldLeft)
+    self.setPosition({kWorldLeft, p.y, p.z});
+  else if (p.x > kWorldRight)
+    self.setPosition({kWorldRight, p.y, p.z});
 }
 
 Vec2 joystickValue(const engine::ObjectRef& joy) {

@@ -26,7 +26,13 @@ game::AdSettings readableIds() {
   return s;
 }
 
-WorldSetup on(Platform p, bool fill = true, game::AdSettings ads = readableIds()) { return {p, fill, ads, {}}; }
+WorldSetup on(Platform p, bool fill = true, game::AdSettings ads = readableIds()) {
+  WorldSetup setup;
+  setup.platform = p;
+  setup.adFill = fill;
+  setup.ads = std::move(ads);
+  return setup;
+}
 
 struct Game : GameWorld {
   Game(const WorldSetup& setup, const std::string& scene = "Menu", int level = 1)

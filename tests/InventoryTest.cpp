@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,8 @@ TEST(Inventory, AddingStacksOnTheFirstSameNameOrTakesTheFirstEmptySlot) {
       {"new kind after four full slots", {{0, "stone", 1, 6}, {1, "sand", 2, 14}, {2, "glass", 3, 48}, {3, "ice", 1, 47}},
        false, Call::PickUp, true, 4, 1, true},
       {"a long-inventory stack counts too", {{12, "wood", 7, 3}}, false, Call::PickUp, true, 12, 8, true},
+      {"a stack at the largest count stays there", {{0, "wood", INT_MAX, 3}}, false, Call::PickUp, true, 0,
+       INT_MAX, true},
       {"full inventory of other kinds", {}, true, Call::PickUp, true, -1, 0, false},
       {"crafted results are silent", {}, false, Call::Crafted, true, 0, 1, false},
       {"pick-up asked to be quiet", {}, false, Call::PickUpQuiet, true, 0, 1, false},

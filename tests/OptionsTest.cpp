@@ -33,11 +33,15 @@ TEST(Options, ValidCommandLinesGiveTheirFields) {
          EXPECT_EQ(o.level, 3);
          EXPECT_EQ(o.scene, "Staza1");
        }},
-      {{"--scene", "Menu", "--level", "-2"},
+      {{"--scene", "Menu", "--level", "30"},
        [](const Options& o) {
-         EXPECT_EQ(o.level, -2);
+         EXPECT_EQ(o.level, 30);
          EXPECT_EQ(o.scene, "Menu");
        }},
+      {{"--level", "1"}, [](const Options& o) { EXPECT_EQ(o.level, 1); }},
+      {{"--seconds", "86400"}, [](const Options& o) { EXPECT_EQ(o.seconds, 86400.0); }},
+      {{"--frames", "5184000"}, [](const Options& o) { EXPECT_EQ(o.frames, 5184000); }},
+      {{"--frames", "86400000", "--fps", "1000"}, [](const Options& o) { EXPECT_EQ(o.frames, 86400000); }},
       {{"--scene", "Staza1"}, [](const Options& o) { EXPECT_EQ(o.scene, "Staza1"); }},
       {{"--headless", "--frames", "0"},
        [](const Options& o) {
@@ -103,6 +107,14 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--seed", "18446744073709551616"}, "--seed"},
       {{"--level", "2147483648"}, "--level"},
       {{"--level", "1e3"}, "--level"},
+      {{"--level", "0"}, "--level expects a level 1..30, not '0'"},
+      {{"--level", "-1"}, "--level expects a level 1..30, not '-1'"},
+      {{"--level", "31"}, "--level expects a level 1..30, not '31'"},
+      {{"--seconds", "1e308"}, "--seconds expects a number of seconds 0..86400"},
+      {{"--seconds", "86400.01"}, "--seconds"},
+      {{"--frames", "5184001"}, "--frames 5184001 is more than a day of game time at 60 frames per second"},
+      {{"--fps", "1", "--frames", "86401"}, "at most 86400"},
+      {{"--frames", "9223372036854775807"}, "--frames"},
       {{"--scene", "menu"}, "--scene"},
       {{"--screenshot", "shot.jpg"}, "--screenshot"},
       {{"--screenshot", ".png"}, "--screenshot"},

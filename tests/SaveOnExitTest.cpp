@@ -140,7 +140,7 @@ TEST_F(SaveOnExitRun, TheEndOfAHeadlessRunAndAScriptsQuitBothSave) {
 }
 
 TEST_F(SaveOnExitRun, AStopSignalSavesAndTheExitStatusNamesIt) {
-  const auto longRun = args({"--frames", "2000000000", "--script", script("t=0 give 3 5\n")});
+  const auto longRun = args({"--frames", "5000000", "--script", script("t=0 give 3 5\n")});
   for (int signal : {SIGTERM, SIGINT}) {
     std::filesystem::remove(store());
     EXPECT_EQ(runAndSignal(longRun, signal), 128 + signal);

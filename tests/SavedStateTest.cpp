@@ -2,11 +2,14 @@
 // through the real store and a fresh load of the level scene.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 
 #include "platform/Render.h"
 #include "platform/Ui.h"
 #include "support/GameFixture.h"
+#include "support/WalCommits.h"
 #include "world/SavedState.h"
 
 using game::Inventory;
@@ -105,13 +108,28 @@ TEST(SavedState, RefusesEveryShapeTheGameNeverWrites) {
       "wood|99999999999|3" + rest,              // count beyond an int
       "null|x|0" + rest,                        // a nameless entry is checked too
       "null|0|0" + repeatEmpty(19) + "/null|0", // last entry short
+      "wood|0|-1" + rest,                       // a name on a used-up slot
+      "wood|1|4" + rest,                        // the name of another index
+      "apple|1|11" + rest,                      // an index that is never an item
+      "lucky|1|27" + rest,                      // a block's name, not an item's
+      "Wood|1|3" + rest,                        // names are exact
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(game::decodeInventory(text));
   }
-  EXPECT_TRUE(game::decodeInventory("wood|0|-1" + rest));  // odd but of the written shape
-  EXPECT_TRUE(game::decodeInventory("wood|007|60" + rest));
+  EXPECT_TRUE(game::decodeInventory("vunaCyan|007|60" + rest));  // leading zeros: still the written number
+}
+
+TEST(SavedState, RefusesATextLongerThanAnyTheGameWrites) {
+  // The longest the game writes: every slot full of its longest name, the largest count.
+  std::string longest = "craftingTable|2147483647|10";
+  for (int i = 1; i < Inventory::kSlots; ++i) longest += "/craftingTable|2147483647|10";
+  ASSERT_TRUE(game::decodeInventory(longest));
+  // A shape the parser takes, only padded: it is refused by its length alone.
+  const std::string padded = "wood|" + std::string(longest.size(), '0') + "1|3" + repeatEmpty(20);
+  EXPECT_FALSE(game::decodeInventory(padded));
+  EXPECT_FALSE(game::decodeInventory(std::string(50 << 20, '/')));
 }
 
 TEST(SavedState, SaveThenReloadRestoresInventoryHealthAndButtons) {
@@ -171,6 +189,58 @@ TEST(SavedState, AMalformedValueRestoresNothingAndStaysStored) {
   EXPECT_EQ(game::encodeInventory(s.inventory), kEmptyInventory);
   EXPECT_EQ(g.store().getString("saveInventory1"), bad);
   EXPECT_FLOAT_EQ(g.store().getFloat("playerHealth1"), 13);
+}
+
+TEST(SavedState, AHealthTheGameCannotHaveRestoresNothing) {
+  const std::string saved = "wood|2|3" + repeatEmpty(20);
+  struct Case {
+    const char* what;
+    std::function<void(engine::Store&)> health;
+  };
+  const Case cases[] = {
+      {"huge", [](engine::Store& st) { st.setFloat("playerHealth1", 1e30f); }},
+      {"infinite", [](engine::Store& st) { st.setFloat("playerHealth1", INFINITY); }},
+      {"not a number", [](engine::Store& st) { st.setFloat("playerHealth1", NAN); }},
+      {"negative", [](engine::Store& st) { st.setFloat("playerHealth1", -50); }},
+      {"just over full", [](engine::Store& st) { st.setFloat("playerHealth1", 100.01f); }},
+      {"a string", [](engine::Store& st) { st.setString("playerHealth1", "50"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameWorld g(1, [&](engine::Store& st) {
+      st.setString("saveInventory1", saved);
+      c.health(st);
+    });
+    g.frame();
+    EXPECT_FLOAT_EQ(g.player()->health, 100);
+    EXPECT_EQ(game::encodeInventory(g.player()->inventory), kEmptyInventory);
+    EXPECT_EQ(g.store().getString("saveInventory1"), saved) << "left as it was";
+  }
+  for (float edge : {0.f, 100.f}) {
+    GameWorld g(1, [&](engine::Store& st) {
+      st.setString("saveInventory1", saved);
+      st.setFloat("playerHealth1", edge);
+    });
+    g.frame();
+    EXPECT_FLOAT_EQ(g.player()->health, edge);
+    EXPECT_EQ(game::encodeInventory(g.player()->inventory), saved);
+  }
+}
+
+TEST(SavedState, ASaveAndItsDeletionOnDeathAreOneCommitEach) {
+  GameWorld g(7);
+  g.frame();
+  g.player()->inputItemInInventory("wood", 3);
+  int before = testsupport::walCommits(g.storePath());
+  g.world().encodeData();
+  EXPECT_EQ(testsupport::walCommits(g.storePath()) - before, 1);
+  ASSERT_TRUE(g.store().hasKey("saveInventory1"));
+  before = testsupport::walCommits(g.storePath());
+  g.player()->playerDied();
+  EXPECT_EQ(testsupport::walCommits(g.storePath()) - before, 1);
+  EXPECT_FALSE(g.store().hasKey("saveInventory1"));
+  EXPECT_FALSE(g.store().hasKey("playerHealth1"));
+  EXPECT_EQ(g.store().getInt("globalLevel"), 6);
 }
 
 TEST(SavedState, AutoSaveWritesEveryTenSecondsOnceStarted) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -77,6 +78,8 @@ TEST(Script, BadLinesNameFileLineAndReason) {
       {"t= tapworld 1 2", "script s.txt:1: bad time"},
       {"t=-1 quit", "script s.txt:1: bad time"},
       {"t=abc quit", "script s.txt:1: bad time"},
+      {"t=100000000 quit", "script s.txt:1: time 100000000 is beyond the longest run (86400 seconds)"},
+      {"t=86400.001 quit", "script s.txt:1: time 86400.001 is beyond the longest run"},
       {"t=1", "script s.txt:1: a command must follow"},
       {"t=0 tapworld 1", "script s.txt:1: tapworld takes 2 arguments"},
       {"t=0 tapworld 1 2 3", "script s.txt:1: tapworld takes 2 arguments"},
@@ -137,6 +140,13 @@ TEST(Script, TimesMayRepeatButNeverGoBack) {
   EXPECT_EQ(back.error.rfind("script s.txt:3: time 1.9 is before", 0), 0u) << back.error;
 }
 
+TEST(Script, TimesReachTheLongestRunAndNoFurther) {
+  ScriptResult r = parseScript("t=0 joy 1 0\n# a day later\nt=86400 quit\nt=86400.5 quit\n", "s.txt");
+  EXPECT_FALSE(r.script);
+  EXPECT_EQ(r.error.rfind("script s.txt:4: time 86400.5 is beyond", 0), 0u) << r.error;
+  EXPECT_TRUE(parseScript("t=86400 quit\n", "s.txt").script);
+}
+
 TEST(Script, EmptyScriptHasNoCommands) {
   for (const char* text : {"", "\n\n", "# nothing\n"}) {
     ScriptResult r = parseScript(text, "s.txt");
@@ -155,7 +165,9 @@ TEST(Script, LoadReadsAFileAndReportsOneThatCannotBeRead) {
   EXPECT_EQ(r.script->file, path);
   EXPECT_EQ(r.script->commands.size(), 2u);
 
-  for (const std::string& unreadable : {(dir / "missing.txt").string(), dir.string()}) {
+  const std::string fifo = (dir / "fifo.txt").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // read, it would wait for a writer for ever
+  for (const std::string& unreadable : {(dir / "missing.txt").string(), dir.string(), fifo}) {
     ScriptResult bad = loadScript(unreadable);
     EXPECT_FALSE(bad.script);
     EXPECT_EQ(bad.error.rfind("script " + unreadable + ":", 0), 0u) << bad.error;

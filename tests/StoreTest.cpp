@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cfloat>
 #include <climits>
@@ -12,6 +13,9 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
+
+#include "platform/Files.h"
 
 namespace {
 
@@ -183,6 +187,63 @@ TEST_F(StoreTest, WritesAreVisibleAtOnceToAnotherConnection) {
   store->setInt("level", 9);
   EXPECT_EQ(queryRaw(path, "SELECT value FROM kv WHERE key = 'level'"), "9");
   EXPECT_EQ(queryRaw(path, "PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(StoreTest, WritesTogetherLandInOneCommitOrNotAtAll) {
+  const std::string path = file("together.db");
+  auto store = Store::open(path);
+  store->setInt("kept", 1);
+  store->setString("gone", "before");
+  store->writeTogether([&] {
+    store->setInt("level", 4);
+    store->deleteKey("gone");
+    store->writeTogether([&] { store->setFloat("health", 42.5f); });  // joins the outer commit
+    EXPECT_EQ(queryRaw(path, "SELECT count(*) FROM kv"), "2") << "another reader sees none of it yet";
+    EXPECT_EQ(store->getInt("level"), 4) << "the writer sees its own writes";
+  });
+  EXPECT_EQ(queryRaw(path, "SELECT group_concat(key) FROM (SELECT key FROM kv ORDER BY key)"), "health,kept,level");
+
+  EXPECT_THROW(store->writeTogether([&] {
+    store->setInt("level", 5);
+    store->deleteKey("kept");
+    throw std::runtime_error("interrupted");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(store->getInt("level"), 4);
+  EXPECT_TRUE(store->hasKey("kept"));
+  store->setInt("after", 1);  // the store goes on working, one commit per write again
+  EXPECT_EQ(queryRaw(path, "SELECT value FROM kv WHERE key = 'after'"), "1");
+}
+
+TEST_F(StoreTest, AWiderIntegerWrittenBySomeoneElseSaturates) {
+  const std::string path = file("wide.db");
+  Store::open(path)->setInt("seed", 0);
+  makeDatabase(path,
+               "UPDATE kv SET value = 4294967301 WHERE key = 'seed';"
+               "INSERT INTO kv VALUES('low', 0, -4294967301)");
+  auto store = Store::open(path);
+  EXPECT_EQ(store->getInt("seed"), INT_MAX) << "never the low 32 bits (5)";
+  EXPECT_EQ(store->getInt("low"), INT_MIN);
+}
+
+TEST_F(StoreTest, ASpecialFileAtThePathIsLeftUnopened) {
+  fs::create_directory(file("dir"));
+  ASSERT_EQ(mkfifo(file("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(file("plain-wal").c_str(), 0600), 0);
+  writeFile(file("plain"), "");
+  // Devices are told apart without being opened (and no real one is risked here).
+  EXPECT_EQ(engine::nonRegularKind("/dev/null"), "a device");
+  EXPECT_EQ(engine::nonRegularKind(file("fifo")), "a FIFO");
+  EXPECT_EQ(engine::nonRegularKind(file("missing")), "");
+  for (const std::string& path : {file("fifo"), file("dir"), file("plain")}) {
+    SCOPED_TRACE(path);
+    auto store = Store::open(path);  // a FIFO opened for reading would wait here for a writer
+    EXPECT_EQ(store->path(), ":memory:");
+    store->setInt("still", 1);
+    EXPECT_EQ(store->getInt("still"), 1);
+  }
+  EXPECT_FALSE(fs::exists(file("fifo.broken-1")));
+  EXPECT_TRUE(fs::is_fifo(file("plain-wal")));
 }
 
 TEST_F(StoreTest, AnEmptyFileIsAFreshStoreNotABrokenOne) {

@@ -1,6 +1,7 @@
 // The world manager's scene set-up and level build, through the real scene.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -204,16 +205,22 @@ struct SetupCase {
   std::function<void(engine::Store&)> prepare;
   int wantLevel;
   bool wantSound;
-  int wantBlocks;  // -1: some
 };
 
 TEST(SceneSetUp, ReadsLevelAndSoundFromTheStore) {
   const SetupCase cases[] = {
-      {"no level key", [](engine::Store& s) { s.deleteKey("globalLevel"); }, 1, true, -1},
-      {"sound off", [](engine::Store& s) { s.setInt("sound", 0); }, 1, false, -1},
-      {"sound other than 1", [](engine::Store& s) { s.setInt("sound", 2); }, 1, false, -1},
-      {"level 0", [](engine::Store& s) { s.setInt("globalLevel", 0); }, 0, true, 0},
-      {"level 31", [](engine::Store& s) { s.setInt("globalLevel", 31); }, 31, true, 0},
+      {"no level key", [](engine::Store& s) { s.deleteKey("globalLevel"); }, 1, true},
+      {"sound off", [](engine::Store& s) { s.setInt("sound", 0); }, 1, false},
+      {"sound other than 1", [](engine::Store& s) { s.setInt("sound", 2); }, 1, false},
+      // A stored number that names no level reads as the nearest one that exists.
+      {"level 0", [](engine::Store& s) { s.setInt("globalLevel", 0); }, 1, true},
+      {"level -5", [](engine::Store& s) { s.setInt("globalLevel", -5); }, 1, true},
+      {"level 31", [](engine::Store& s) { s.setInt("globalLevel", 31); }, 30, true},
+      {"level 1e9", [](engine::Store& s) { s.setInt("globalLevel", 1000000000); }, 30, true},
+      {"level 7.4", [](engine::Store& s) { s.setFloat("globalLevel", 7.4f); }, 7, true},
+      {"level 1e9 as a float", [](engine::Store& s) { s.setFloat("globalLevel", 1e9f); }, 30, true},
+      {"level NaN", [](engine::Store& s) { s.setFloat("globalLevel", NAN); }, 1, true},
+      {"level as text", [](engine::Store& s) { s.setString("globalLevel", "12"); }, 1, true},
   };
   for (const auto& c : cases) {
     GameWorld g(1, c.prepare);
@@ -222,10 +229,7 @@ TEST(SceneSetUp, ReadsLevelAndSoundFromTheStore) {
     EXPECT_EQ(d.globalLevel, c.wantLevel) << c.what;
     EXPECT_EQ(d.globalSound, c.wantSound) << c.what;
     EXPECT_EQ(d.levelText.get()->get<engine::Text>()->text, "LEVEL " + std::to_string(c.wantLevel)) << c.what;
-    if (c.wantBlocks >= 0) {
-      EXPECT_EQ(int(g.clones().size()), c.wantBlocks) << c.what;
-      EXPECT_EQ(d.luckyCountLevel, 0) << c.what;
-    }
+    EXPECT_EQ(d.luckyCountLevel, int(game::layoutFor(c.wantLevel)->lucky.size())) << c.what << ": a real level";
   }
 }
 

@@ -1,13 +1,19 @@
 // The inventory text and the save/restore of inventory and health.
 #include "world/SavedState.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <string_view>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "player/stick.h"
+#include "world/Catalogue.h"
+#include "world/LevelLayouts.h"
 #include "world/display.h"
 
 namespace game {
@@ -18,6 +24,7 @@ constexpr const char* kNoName = "null";
 constexpr int kLowestIndex = -1;  // a slot used up during play
 constexpr int kHighestIndex = 60;
 constexpr double kAutoSaveSeconds = 10;
+constexpr float kNoHealth = 0, kFullHealth = 100;
 
 std::vector<std::string_view> split(std::string_view text, char sep) {
   std::vector<std::string_view> parts;
@@ -46,6 +53,12 @@ struct SlotEntry {
   int index;
 };
 
+// A named slot always bears the catalogue's inventory name for its index.
+bool nameFitsIndex(std::string_view name, int index) {
+  const char* expected = kind(index).inventoryName;
+  return expected && name == expected;
+}
+
 std::optional<SlotEntry> parseEntry(std::string_view entry) {
   auto fields = split(entry, '|');
   if (fields.size() != 3 || fields[0].empty()) return std::nullopt;
@@ -53,8 +66,31 @@ std::optional<SlotEntry> parseEntry(std::string_view entry) {
   auto index = plainInt(fields[2]);
   if (!count || !index || *count < 0 || *index < kLowestIndex || *index > kHighestIndex) return std::nullopt;
   SlotEntry e{std::nullopt, *count, *index};
-  if (fields[0] != kNoName) e.name = std::string(fields[0]);
+  if (fields[0] == kNoName) return e;
+  if (!nameFitsIndex(fields[0], *index)) return std::nullopt;
+  e.name = std::string(fields[0]);
   return e;
+}
+
+// The longest text encodeInventory can write: every slot with the longest
+// name, the largest count and a two-character index.
+size_t longestEncoding() {
+  size_t name = std::string_view(kNoName).size();
+  for (const Kind& k : catalogue())
+    if (k.inventoryName) name = std::max(name, std::string_view(k.inventoryName).size());
+  const size_t count = std::to_string(std::numeric_limits<int>::max()).size();
+  const size_t index = std::max(std::to_string(kLowestIndex).size(), std::to_string(kHighestIndex).size());
+  const size_t entry = name + 1 + count + 1 + index;
+  return entry * Inventory::kSlots + (Inventory::kSlots - 1);
+}
+
+// The stored health when it is one the game can have had: a float in
+// 0..100. Missing reads as 0, as the key's default says.
+std::optional<float> savedHealth(const engine::Store& store) {
+  if (!store.hasKey(keys::playerHealth)) return 0.f;
+  const float h = store.getFloat(keys::playerHealth, std::numeric_limits<float>::quiet_NaN());
+  if (!(h >= kNoHealth && h <= kFullHealth)) return std::nullopt;  // NaN fails both
+  return h;
 }
 
 }  // namespace
@@ -73,6 +109,8 @@ std::string encodeSlots(std::span<const std::optional<std::string>> names, std::
 }
 
 std::optional<Inventory> decodeInventory(const std::string& text) {
+  static const size_t kLongest = longestEncoding();
+  if (text.size() > kLongest) return std::nullopt;  // before any splitting: a huge value costs nothing
   auto entries = split(text, '/');
   if (entries.size() != size_t(Inventory::kSlots)) return std::nullopt;
   Inventory inv;
@@ -87,13 +125,26 @@ std::optional<Inventory> decodeInventory(const std::string& text) {
   return inv;
 }
 
+int storedLevel(const engine::Store& store) {
+  // A key of another kind reads as the fallback, so each read sees only its
+  // own kind. An integer key holding INT_MIN itself ends at 1 either way.
+  const int whole = store.getInt(keys::globalLevel, INT_MIN);
+  if (whole != INT_MIN) return std::clamp(whole, 1, kLevelCount);
+  const float real = store.getFloat(keys::globalLevel, std::numeric_limits<float>::quiet_NaN());
+  if (std::isnan(real)) return 1;  // missing, NaN, or a string
+  return int(std::lround(std::clamp(real, 1.f, float(kLevelCount))));
+}
+
 void display::encodeData() {
   stick* s = playerStick();
   if (!s) return;
   engine::Store& store = engine().store();
-  store.deleteKey(keys::saveInventory);
-  store.setFloat(keys::playerHealth, s->health);
-  store.setString(keys::saveInventory, encodeInventory(s->inventory));
+  // One commit: a crash keeps this save whole or the previous one, never a mix.
+  store.writeTogether([&] {
+    store.deleteKey(keys::saveInventory);
+    store.setFloat(keys::playerHealth, s->health);
+    store.setString(keys::saveInventory, encodeInventory(s->inventory));
+  });
 }
 
 void display::decodeData() {
@@ -103,8 +154,9 @@ void display::decodeData() {
   if (saved.empty() || !s) return;
   // A value the game never wrote restores nothing at all and stays stored.
   std::optional<Inventory> inv = decodeInventory(saved);
-  if (!inv) return;
-  s->health = store.getFloat(keys::playerHealth, 0);
+  std::optional<float> health = savedHealth(store);
+  if (!inv || !health) return;
+  s->health = *health;
   if (engine::GameObject* bar = s->healthBar.get()) bar->setLocalScale({s->health / 100, bar->localScale().y});
   for (int i = 0; i < Inventory::kSlots; ++i) {
     if (!inv->itemName[size_t(i)]) continue;

@@ -5,6 +5,10 @@
 
 #include "inventory/Inventory.h"
 
+namespace engine {
+class Store;
+}
+
 namespace game {
 
 // The saved-inventory text: 21 entries "name|count|index" joined by "/",
@@ -16,6 +20,11 @@ std::string encodeSlots(std::span<const std::optional<std::string>> names, std::
 // Parses a value of exactly that shape; anything else gives nothing, so a
 // damaged value never half-applies.
 std::optional<Inventory> decodeInventory(const std::string& text);
+
+// The stored "globalLevel" as a level that exists: missing gives 1, a number
+// outside 1..30 the nearest end, a fraction the nearest whole level, and
+// anything that is not a number 1.
+int storedLevel(const engine::Store& store);
 
 namespace keys {
 inline constexpr const char* globalLevel = "globalLevel";

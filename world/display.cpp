@@ -50,7 +50,7 @@ void display::awake() {
   scoreTimer = 0;
   luckyCountLevel = 0;
   luckyDestroyed = 0;
-  globalLevel = store.getInt(keys::globalLevel, 1);
+  globalLevel = storedLevel(store);
   if (GameObject* t = levelText.get())
     if (auto* text = t->get<engine::Text>()) text->text = "LEVEL " + std::to_string(globalLevel);
   aSource = gameObject().getAll<engine::AudioSource>();

@@ -18,7 +18,7 @@ void menuUI::OnClickNext() {
   if (d) d->showAd();
   engine::Store& store = engine().store();
   const char* next = kMenuScene;
-  if (store.getInt(keys::globalLevel, 1) < kLevelCount && d) {
+  if (storedLevel(store) < kLevelCount && d) {
     ++d->globalLevel;
     store.setInt(keys::globalLevel, d->globalLevel);
     next = kLevelScene;

@@ -31,17 +31,23 @@ struct WorldSetup {
   game::AdSettings ads;
   engine::WebLimits web;
   engine::Vec2 screen{1280, 720};  // the picture's size in pixels
+  std::string storePath;            // empty: a fresh store in the test's own folder
 };
 
 class GameWorld {
  public:
   // Starts the level scene at `level` (or the named scene), after `prepare`
-  // has had its way with the store.
+  // has had its way with the store: a fresh one, or the one at `setup.storePath`.
+  // A level without a layout (31, say) gives an empty world for a test to
+  // lay its own floor in: the game reads such a stored number as the nearest
+  // real level, so the store holds 1 and the world manager is handed the
+  // number itself before its first frame, when it builds the level.
   explicit GameWorld(int level, std::function<void(engine::Store&)> prepare = {}, uint64_t seed = 1,
                      const std::string& sceneName = "Staza1", const WorldSetup& setup = {}) {
-    storePath_ = dir_.file("store.sqlite");
+    storePath_ = setup.storePath.empty() ? dir_.file("store.sqlite") : setup.storePath;
     auto store = engine::Store::open(storePath_);
-    store->setInt(game::keys::globalLevel, level);
+    const bool emptyWorld = !game::layoutFor(level);
+    store->setInt(game::keys::globalLevel, emptyWorld ? 1 : level);
     if (prepare) prepare(*store);
     engine::EngineConfig cfg;
     cfg.screen = setup.screen;
@@ -55,6 +61,8 @@ class GameWorld {
                                                std::move(store));
     game::registerScenes(*engine_, game::makeContent(), setup.ads);
     engine_->loadSceneNow(sceneName);
+    if (emptyWorld && game::display::find() && !game::display::find()->isMenuScene())
+      world().globalLevel = level;
   }
 
   engine::Engine& engine() { return *engine_; }

@@ -1,0 +1,26 @@
+// Any text as a saved inventory. Decoding never crashes or stalls, and a
+// text it accepts encodes back to one that decodes to the same slots.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/FuzzCheck.h"
+#include "world/Catalogue.h"
+#include "world/SavedState.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const auto inv = game::decodeInventory(text);
+  if (!inv) return 0;
+  for (int i = 0; i < game::Inventory::kSlots; ++i) {
+    const auto& name = inv->itemName[size_t(i)];
+    if (!name) continue;
+    fuzz::require(inv->itemValue[size_t(i)] >= 0, "a restored count is never negative");
+    const char* catalogueName = game::kind(inv->itemIndex[size_t(i)]).inventoryName;
+    fuzz::require(catalogueName && *name == catalogueName, "a restored name is the catalogue's for its index");
+  }
+  const std::string again = game::encodeInventory(*inv);
+  const auto back = game::decodeInventory(again);
+  fuzz::require(back && game::encodeInventory(*back) == again, "what is accepted survives a round trip");
+  return 0;
+}

@@ -77,8 +77,10 @@ void menuButtonUI::exitGame() { engine().quit(); }
 
 void menuButtonUI::onClickYes() {
   engine::Store& store = engine().store();
-  store.deleteAll();
-  store.setInt(keys::loadGame, 0);
+  store.writeTogether([&] {  // one commit: a crash never leaves a half-cleared store
+    store.deleteAll();
+    store.setInt(keys::loadGame, 0);
+  });
   engine().loadScene(kLevelScene);
 }
 
@@ -97,9 +99,11 @@ void menuButtonUI::onClickReset() {
   engine::Store& store = engine().store();
   if (store.getInt(keys::reset, 0) != 1) return;
   const int sound = store.getInt(keys::sound, 1);
-  store.deleteAll();
+  store.writeTogether([&] {  // one commit: the sound setting is never lost on the way
+    store.deleteAll();
+    store.setInt(keys::sound, sound);
+  });
   dim();
-  store.setInt(keys::sound, sound);
 }
 
 void menuButtonUI::onClickSettings() {

@@ -58,7 +58,7 @@ void addBody(GameObject& o, const Kind& k) {
       auto& c = o.add<Collider>(Collider::box({s.x - 0.1f, s.y - s.x / 2}, {0, s.x / 4}));
       c.friction = 0;
       auto& foot = o.add<Collider>(Collider::circle(s.x / 2 - 0.05f, {0, -s.y / 2 + s.x / 2}));
-      foot.friction = 0.2f;
+      foot.friction = tuning::kCreatureFootFriction;
       o.add<engine::AudioSource>();
       break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/Routine.h"
 
@@ -42,10 +43,22 @@ class Copyable : public Base {
   }
 };
 
+// The per-frame hooks a behaviour may override. The frame passes visit only
+// the behaviours that override each one.
+enum FrameHook : unsigned {
+  kFixedUpdateHook = 1,
+  kUpdateHook = 2,
+  kLateUpdateHook = 4,
+  kEveryFrameHook = kFixedUpdateHook | kUpdateHook | kLateUpdateHook,
+};
+
 // A game behaviour. It overrides only the hooks it needs; the frame loop
 // calls them in the order written down in Engine::frame().
 class BehaviourBase : public Component {
  public:
+  // Which of the frame hooks this kind overrides (Behaviour<> works it out).
+  virtual unsigned frameHooks() const { return kEveryFrameHook; }
+
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void onDisable() {}
@@ -88,7 +101,21 @@ class BehaviourBase : public Component {
   bool started_ = false;
 };
 
+// A hook not overridden anywhere below BehaviourBase still names BehaviourBase's own.
 template <class Derived>
-class Behaviour : public Copyable<Derived, BehaviourBase> {};
+constexpr unsigned overriddenFrameHooks() {
+  using Hook = void (BehaviourBase::*)();
+  unsigned hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&Derived::fixedUpdate), Hook>) hooks |= kFixedUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&Derived::update), Hook>) hooks |= kUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&Derived::lateUpdate), Hook>) hooks |= kLateUpdateHook;
+  return hooks;
+}
+
+template <class Derived>
+class Behaviour : public Copyable<Derived, BehaviourBase> {
+ public:
+  unsigned frameHooks() const override { return overriddenFrameHooks<Derived>(); }
+};
 
 }  // namespace engine

@@ -41,8 +41,10 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   hasEffects_ = hasEffects_ || dynamic_cast<Animator*>(c.get()) || dynamic_cast<ParticleEffect*>(c.get());
   Component* added = c.get();
   components_.push_back(std::move(c));
+  if (!alive()) return;
+  scene_->componentAdded(*this, *added, uint32_t(components_.size() - 1));
   // While a scene loads, bodies wait until the whole object exists.
-  if (!alive() || scene_->loading() || !activeInHierarchy()) return;
+  if (scene_->loading() || !activeInHierarchy()) return;
   if (auto* b = dynamic_cast<BehaviourBase*>(added)) return scene_->behaviourAdded(*this, *b);
   auto& phys = scene_->physics();
   if (auto* col = dynamic_cast<Collider*>(added); col && body_) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/Render.h"
+#include "platform/Ui.h"
 
 namespace engine {
 
@@ -82,6 +85,7 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> obj, GameObject* parent) {
     }
     o->slot_ = slot;
     order_.push_back(o);
+    registerParts(*o);
   }
   if (parent) {
     root->parent_ = parent;
@@ -128,6 +132,37 @@ void Scene::behaviourAdded(GameObject& o, BehaviourBase& b) {
   if (!ref.get() || !o.activeInHierarchy()) return;
   if (b.enabled) b.onEnable();
   if (ref.get()) queueStart(o);
+}
+
+void Scene::registerParts(GameObject& o) {
+  const auto& parts = o.components_;
+  for (size_t i = 0; i < parts.size(); ++i) componentAdded(o, *parts[i], uint32_t(i));
+}
+
+void Scene::componentAdded(GameObject& o, Component& c, uint32_t place) {
+  const uint32_t serial = o.serial_;
+  if (auto* b = dynamic_cast<BehaviourBase*>(&c)) {
+    const unsigned hooks = b->frameHooks();
+    if (hooks & kFixedUpdateHook) fixedUpdates_.add(o, serial, place, *b);
+    if (hooks & kUpdateHook) updates_.add(o, serial, place, *b);
+    if (hooks & kLateUpdateHook) lateUpdates_.add(o, serial, place, *b);
+    return;
+  }
+  const bool particles = dynamic_cast<ParticleEffect*>(&c) != nullptr;
+  if (particles || dynamic_cast<Animator*>(&c)) effects_.add(o, serial, place, c);
+  if (particles || dynamic_cast<SpriteRenderer*>(&c) || dynamic_cast<TextMesh*>(&c))
+    drawables_.add(o, serial, place, c);
+  if (dynamic_cast<RectTransform*>(&c)) uiObjects_.add(o, serial, place, o);
+}
+
+void Scene::dropFromPasses() {
+  auto gone = [](const GameObject& o) { return o.destroyed_; };
+  fixedUpdates_.dropDestroyed(gone);
+  updates_.dropDestroyed(gone);
+  lateUpdates_.dropDestroyed(gone);
+  effects_.dropDestroyed(gone);
+  drawables_.dropDestroyed(gone);
+  uiObjects_.dropDestroyed(gone);
 }
 
 void Scene::leaveHierarchy(GameObject& root) {
@@ -229,24 +264,18 @@ void Scene::runStarts() {
   }
 }
 
-template <class F>
-static void eachStarted(const std::vector<GameObject*>& order, F&& call) {
-  // Objects created during the pass join the next one.
-  const size_t n = order.size();
-  for (size_t i = 0; i < n; ++i) {
-    GameObject* o = order[i];
-    if (!live(*o)) continue;
-    const auto& bs = o->behaviours();
-    for (size_t k = 0; k < bs.size(); ++k) {
-      BehaviourBase* b = bs[k];
-      if (b->enabled && b->awoken() && b->started()) call(*b);
-      if (!live(*o)) break;
-    }
-  }
+// Objects created during the pass join the next one; one switched off or
+// removed by a handler gets no more handlers.
+void Scene::runHook(PassList<BehaviourBase>& pass, void (BehaviourBase::*hook)()) {
+  pass.forEach([hook](const PassList<BehaviourBase>::Entry& e) {
+    if (!live(*e.object)) return;
+    BehaviourBase& b = *e.item;
+    if (b.enabled && b.awoken() && b.started()) (b.*hook)();
+  });
 }
 
 void Scene::fixedStep(float dt) {
-  eachStarted(order_, [](BehaviourBase& b) { b.fixedUpdate(); });
+  runHook(fixedUpdates_, &BehaviourBase::fixedUpdate);
   physics_.step(dt);
   physics_.writeBackTransforms();
   dispatchContacts(true);
@@ -254,12 +283,10 @@ void Scene::fixedStep(float dt) {
 
 void Scene::runUpdates() {
   runStarts();
-  eachStarted(order_, [](BehaviourBase& b) { b.update(); });
+  runHook(updates_, &BehaviourBase::update);
 }
 
-void Scene::runLateUpdates() {
-  eachStarted(order_, [](BehaviourBase& b) { b.lateUpdate(); });
-}
+void Scene::runLateUpdates() { runHook(lateUpdates_, &BehaviourBase::lateUpdate); }
 
 void Scene::dispatchContacts(bool afterStep) {
   // Handlers never reach this list: only this function changes pairs_.
@@ -444,6 +471,7 @@ void Scene::flushRemovals() {
   }
   // A parent marked later (say, by a child's onDestroy) outlives this pass,
   // so only a parent freed in this same pass may keep its list.
+  dropFromPasses();
   for (auto* o : dead) o->freeing_ = true;
   for (auto* o : dead) {
     physics_.forget(*o);

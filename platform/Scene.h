@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/PassList.h"
 #include "platform/Physics.h"
 #include "platform/Routine.h"
 
@@ -74,6 +75,14 @@ class Scene {
   void activationChanged(GameObject& root, bool nowActive);
   // A behaviour attached to a live, active object.
   void behaviourAdded(GameObject& obj, BehaviourBase& b);
+  // A component joined a live object (its `place` among the object's components).
+  void componentAdded(GameObject& obj, Component& c, uint32_t place);
+
+  // What the passes outside the scene walk: animators and particle effects,
+  // world pictures (sprites, texts, particles), UI objects (by their layout).
+  PassList<Component>& effects() { return effects_; }
+  PassList<Component>& drawables() { return drawables_; }
+  PassList<GameObject>& uiObjects() { return uiObjects_; }
 
  private:
   struct RoutineEntry {
@@ -105,6 +114,9 @@ class Scene {
   void leaveHierarchy(GameObject& obj);  // onDisable/routines/body
   void markDestroyed(GameObject& obj);
   void queueStart(GameObject& obj);
+  void registerParts(GameObject& obj);
+  void runHook(PassList<BehaviourBase>& pass, void (BehaviourBase::*hook)());
+  void dropFromPasses();
   // Stays are only for the step just taken; removals outside a step only end pairs.
   void dispatchContacts(bool afterStep);
   void deliver(uint32_t self, uint32_t other, bool trigger, int phase);
@@ -126,6 +138,10 @@ class Scene {
   std::vector<RoutineEntry> newRoutines_;
   std::vector<DelayedDestroy> delayed_;
   std::vector<Pair> pairs_;
+  // The behaviours that override each frame hook, and the other passes.
+  PassList<BehaviourBase> fixedUpdates_, updates_, lateUpdates_;
+  PassList<Component> effects_, drawables_;
+  PassList<GameObject> uiObjects_;
   // Scratch lists reused every step, so a frame allocates nothing.
   std::vector<ContactRecord> records_;
   std::vector<Pair> ended_;

@@ -144,7 +144,9 @@ TEST(Tunnelling, NothingPassesThroughAOneBlockWallAtTheGamesTopSpeeds) {
       EXPECT_FALSE(passed) << "at " << body.position().x << ", " << body.position().y << " in frame " << frame;
     }
     ASSERT_NE(ref.get(), nullptr) << "gone";
-    if (!passed) EXPECT_LT(body.get<engine::Rigidbody>()->velocity().length(), 2.5f) << "came to rest";
+    if (!passed) {
+      EXPECT_LT(body.get<engine::Rigidbody>()->velocity().length(), 2.5f) << "came to rest";
+    }
   }
 }
 

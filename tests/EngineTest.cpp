@@ -367,15 +367,17 @@ TEST(EnginePasses, ABehaviourAddedDuringAPassWaitsForTheNextOneAndNoOneRunsTwice
         target.add<Probe>(extra);
       }
     };
+    addProbe(s.create("d"), log);
   });
   w.frame(kOneStep);
-  EXPECT_EQ(log.starting("a.update").size(), 1u);
-  EXPECT_EQ(log.starting("b.update").size(), 1u);
+  for (const char* update : {"a.update", "b.update", "d.update"}) EXPECT_EQ(log.count(update), 1) << update;
   EXPECT_FALSE(log.has("a.extra.update")) << "not in the pass that added it";
   log.clear();
   w.frame(kOneStep);
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"a.fixedUpdate", "b.fixedUpdate", "a.update", "a.extra.update",
-                                                 "b.update", "c.extra.update", "a.lateUpdate", "b.lateUpdate"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"a.fixedUpdate", "b.fixedUpdate", "d.fixedUpdate", "a.update", "a.extra.update",
+                                      "b.update", "d.update", "c.extra.update", "a.lateUpdate", "b.lateUpdate",
+                                      "d.lateUpdate"}));
 }
 
 TEST(EnginePasses, ASlotFreedAndTakenByANewObjectCarriesOnlyTheNewOnesHandlers) {

@@ -49,7 +49,8 @@ enum FrameHook : unsigned {
   kFixedUpdateHook = 1,
   kUpdateHook = 2,
   kLateUpdateHook = 4,
-  kEveryFrameHook = kFixedUpdateHook | kUpdateHook | kLateUpdateHook,
+  kContactHook = 8,  // any of the trigger and collision handlers
+  kEveryFrameHook = kFixedUpdateHook | kUpdateHook | kLateUpdateHook | kContactHook,
 };
 
 // A game behaviour. It overrides only the hooks it needs; the frame loop
@@ -105,10 +106,18 @@ class BehaviourBase : public Component {
 template <class Derived>
 constexpr unsigned overriddenFrameHooks() {
   using Hook = void (BehaviourBase::*)();
+  using ContactHandler = void (BehaviourBase::*)(Collider&);
   unsigned hooks = 0;
   if constexpr (!std::is_same_v<decltype(&Derived::fixedUpdate), Hook>) hooks |= kFixedUpdateHook;
   if constexpr (!std::is_same_v<decltype(&Derived::update), Hook>) hooks |= kUpdateHook;
   if constexpr (!std::is_same_v<decltype(&Derived::lateUpdate), Hook>) hooks |= kLateUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&Derived::onTriggerEnter), ContactHandler> ||
+                !std::is_same_v<decltype(&Derived::onTriggerStay), ContactHandler> ||
+                !std::is_same_v<decltype(&Derived::onTriggerExit), ContactHandler> ||
+                !std::is_same_v<decltype(&Derived::onCollisionEnter), ContactHandler> ||
+                !std::is_same_v<decltype(&Derived::onCollisionStay), ContactHandler> ||
+                !std::is_same_v<decltype(&Derived::onCollisionExit), ContactHandler>)
+    hooks |= kContactHook;
   return hooks;
 }
 

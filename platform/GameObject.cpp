@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
-#include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 
@@ -32,13 +30,15 @@ GameObject::~GameObject() = default;
 
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
-  if (auto* b = dynamic_cast<BehaviourBase*>(c.get())) behaviours_.push_back(b);
+  if (auto* b = dynamic_cast<BehaviourBase*>(c.get())) {
+    behaviours_.push_back(b);
+    hooks_ |= b->frameHooks();
+  }
   if (auto* col = dynamic_cast<Collider*>(c.get())) colliders_.push_back(col);
   if (!rigidbody_) rigidbody_ = dynamic_cast<Rigidbody*>(c.get());
   if (!rect_) rect_ = dynamic_cast<RectTransform*>(c.get());
   if (!image_) image_ = dynamic_cast<Image*>(c.get());
   if (!text_) text_ = dynamic_cast<Text*>(c.get());
-  hasEffects_ = hasEffects_ || dynamic_cast<Animator*>(c.get()) || dynamic_cast<ParticleEffect*>(c.get());
   Component* added = c.get();
   components_.push_back(std::move(c));
   if (!alive()) return;

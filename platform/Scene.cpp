@@ -332,7 +332,7 @@ void Scene::deliver(uint32_t selfId, uint32_t otherId, bool trigger, int phase) 
   Collider* other = physics_.collider(otherId);
   if (!self || !other) return;
   GameObject& so = self->gameObject();
-  if (!live(so)) return;
+  if (!so.handlesContacts() || !live(so)) return;
   if (phase != 2 && !live(other->gameObject())) return;
   // By index: a handler may add a behaviour (which waits for the next event).
   const auto& behaviours = so.behaviours_;

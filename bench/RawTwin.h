@@ -1,0 +1,67 @@
+#pragma once
+// Plain Box2D doing the same physics as an engine scene: a fresh world with a
+// copy of every body and shape, for the "raw" half of a benchmark pair.
+#include <box2d/box2d.h>
+
+#include <memory>
+#include <unordered_map>
+
+namespace benchsupport {
+
+struct RawTwin {
+  std::unique_ptr<b2World> world;
+  std::unordered_map<const b2Body*, b2Body*> copyOf;
+};
+
+inline void copyFixtures(const b2Body& from, b2Body& to) {
+  for (const b2Fixture* f = from.GetFixtureList(); f; f = f->GetNext()) {
+    b2FixtureDef fd;
+    b2PolygonShape polygon;
+    b2CircleShape circle;
+    if (f->GetType() == b2Shape::e_circle) {
+      circle = *static_cast<const b2CircleShape*>(f->GetShape());
+      fd.shape = &circle;
+    } else {
+      polygon = *static_cast<const b2PolygonShape*>(f->GetShape());
+      fd.shape = &polygon;
+    }
+    fd.friction = f->GetFriction();
+    fd.restitution = f->GetRestitution();
+    fd.density = f->GetDensity();
+    fd.isSensor = f->IsSensor();
+    fd.filter = f->GetFilterData();
+    to.CreateFixture(&fd);
+  }
+}
+
+// Continuous collision is off as in the engine's steps where nothing moves
+// fast enough to pass through a wall (the benchmarks count those steps).
+inline RawTwin twinOf(b2World& from) {
+  RawTwin twin;
+  twin.world = std::make_unique<b2World>(from.GetGravity());
+  twin.world->SetContinuousPhysics(false);
+  for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+    b2BodyDef def;
+    def.type = b->GetType();
+    def.position = b->GetPosition();
+    def.angle = b->GetAngle();
+    def.linearVelocity = b->GetLinearVelocity();
+    def.linearDamping = b->GetLinearDamping();
+    def.fixedRotation = b->IsFixedRotation();
+    def.bullet = b->IsBullet();
+    def.awake = b->IsAwake();
+    def.enabled = b->IsEnabled();
+    def.gravityScale = b->GetGravityScale();
+    b2Body* copy = twin.world->CreateBody(&def);
+    copyFixtures(*b, *copy);
+    if (b->GetType() == b2_dynamicBody) {
+      b2MassData md;
+      b->GetMassData(&md);
+      copy->SetMassData(&md);
+    }
+    twin.copyOf[b] = copy;
+  }
+  return twin;
+}
+
+}  // namespace benchsupport

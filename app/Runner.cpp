@@ -14,11 +14,13 @@
 #include <iterator>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 #include "app/Dump.h"
 #include "app/Options.h"
 #include "app/Scenes.h"
 #include "app/Script.h"
+#include "app/Sounds.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/SdlAudio.h"
@@ -501,7 +503,12 @@ class Game {
 
   std::unique_ptr<engine::AudioBackend> makeAudio() {
     if (!options_.headless)
-      if (auto mixer = engine::SdlMixerAudio::open()) return mixer;
+      if (auto mixer = engine::SdlMixerAudio::open()) {
+        // Sounds are made on first play; with a device to hear them they are
+        // made ahead on a worker, so no first sound holds up a frame.
+        soundsAhead_ = std::jthread(sounds::makeAheadOfPlay);
+        return mixer;
+      }
     return std::make_unique<engine::SilentAudio>();
   }
 
@@ -604,6 +611,7 @@ class Game {
   std::unique_ptr<ScriptPlayer> player_;
   bool finalFrameCaptured_ = false;
   bool warnedNoDump_ = false;
+  std::jthread soundsAhead_;  // joined before anything else of the run goes
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace benchsupport {
 
@@ -13,8 +14,17 @@ struct RawTwin {
   std::unordered_map<const b2Body*, b2Body*> copyOf;
 };
 
-inline void copyFixtures(const b2Body& from, b2Body& to) {
-  for (const b2Fixture* f = from.GetFixtureList(); f; f = f->GetNext()) {
+// Box2D lists the newest first; copies are made oldest first, so the twin's
+// lists (and the order its solver visits them in) match the original's.
+template <class T, class Next>
+std::vector<T*> oldestFirst(T* newest, Next next) {
+  std::vector<T*> all;
+  for (T* x = newest; x; x = next(x)) all.push_back(x);
+  return {all.rbegin(), all.rend()};
+}
+
+inline void copyFixtures(b2Body& from, b2Body& to) {
+  for (b2Fixture* f : oldestFirst(from.GetFixtureList(), [](b2Fixture* x) { return x->GetNext(); })) {
     b2FixtureDef fd;
     b2PolygonShape polygon;
     b2CircleShape circle;
@@ -40,7 +50,7 @@ inline RawTwin twinOf(b2World& from) {
   RawTwin twin;
   twin.world = std::make_unique<b2World>(from.GetGravity());
   twin.world->SetContinuousPhysics(false);
-  for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+  for (b2Body* b : oldestFirst(from.GetBodyList(), [](b2Body* x) { return x->GetNext(); })) {
     b2BodyDef def;
     def.type = b->GetType();
     def.position = b->GetPosition();

@@ -253,23 +253,24 @@ bool PhysicsWorld::markFastBodies(float dt) {
       v += dt * b->GetGravityScale() * b2(gravity_) + k * b2(rb->stepForce_);
     }
     rb->stepForce_ = {};
-    rb->fast_ = v.Length() * dt > thinnestPart(*b);
+    rb->fast_ = rb->thinnest_ > 0 && v.Length() * dt > rb->thinnest_;
     any = any || rb->fast_;
   }
   return any;
 }
 
-// Half the smallest extent over the body's solid shapes.
-float PhysicsWorld::thinnestPart(b2Body& body) const {
+// Half the smallest extent over the body's solid shapes, kept on its
+// Rigidbody whenever its shapes change (0 when it has none: nothing to pass through).
+void PhysicsWorld::measureThinnestPart(GameObject& obj) const {
+  Rigidbody* rb = obj.get<Rigidbody>();
+  if (!rb) return;
   float thinnest = std::numeric_limits<float>::max();
-  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
-    if (f->IsSensor()) continue;
-    const Collider* c = collider(idOf(f));
-    if (!c) continue;
+  for (const Collider* c : obj.colliders_) {
+    if (!c->fixture_ || c->trigger_) continue;
     thinnest = std::min(thinnest, c->shape == ShapeKind::Box ? std::min(c->builtHalf_.x, c->builtHalf_.y)
                                                              : c->builtRadius_);
   }
-  return thinnest;
+  rb->thinnest_ = thinnest == std::numeric_limits<float>::max() ? 0 : thinnest;
 }
 
 size_t PhysicsWorld::bodyCount() const { return size_t(world_->GetBodyCount()); }
@@ -331,6 +332,7 @@ void PhysicsWorld::attachFixture(GameObject& obj, Collider& col) {
   fd.density = 1;
   fd.userData.pointer = col.id_;
   col.fixture_ = obj.body_->CreateFixture(&fd);
+  measureThinnestPart(obj);
   if (obj.body_->GetType() == b2_staticBody) wakeOverlapping(*world_, *col.fixture_);
   if (Rigidbody* rb = obj.get<Rigidbody>(); rb && obj.body_->GetType() == b2_dynamicBody) {
     b2MassData md;
@@ -346,6 +348,7 @@ void PhysicsWorld::detachFixture(Collider& col) {
   wakeTouching(col.fixture_->GetBody(), col.fixture_);
   col.fixture_->GetBody()->DestroyFixture(col.fixture_);  // records EndContact for touching pairs
   col.fixture_ = nullptr;
+  measureThinnestPart(col.gameObject());
 }
 
 void PhysicsWorld::removeBody(GameObject& obj) {

@@ -36,6 +36,7 @@ class Rigidbody : public Copyable<Rigidbody> {
   Vec2 pendingForce_{};
   Vec2 stepForce_{};   // added since the last step: part of the speed it will reach
   bool fast_ = false;  // may move farther than its own half size in this step
+  float thinnest_ = 0;  // half the smallest extent of its solid shapes (0: none)
 };
 
 enum class ShapeKind { Box, Circle };
@@ -138,7 +139,7 @@ class PhysicsWorld {
   std::vector<Collider*> query(Vec2 lo, Vec2 hi, Test test, bool firstOnly) const;
   // Marks the bodies that could pass through a wall in a step of `dt`; true if any.
   bool markFastBodies(float dt);
-  float thinnestPart(b2Body& body) const;
+  void measureThinnestPart(GameObject& obj) const;
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Listener> listener_;

@@ -317,6 +317,9 @@ void Scene::dispatchContacts(bool afterStep) {
     for (size_t i = 0; i < pairs_.size(); ++i) {
       const Pair p = pairs_[i];
       uint32_t a = uint32_t(p.key >> 32), b = uint32_t(p.key);
+      // Most touching pairs in a crowd are creatures and ground with no
+      // handler on either side: they cost two look-ups and nothing more.
+      if (!handlesContacts(a) && !handlesContacts(b)) continue;
       deliver(a, b, p.trigger, 1);
       deliver(b, a, p.trigger, 1);
     }
@@ -325,6 +328,11 @@ void Scene::dispatchContacts(bool afterStep) {
     deliver(a, b, p.trigger, 2);
     deliver(b, a, p.trigger, 2);
   }
+}
+
+bool Scene::handlesContacts(uint32_t colliderId) const {
+  const Collider* c = physics_.collider(colliderId);
+  return c && c->gameObject().handlesContacts();
 }
 
 void Scene::deliver(uint32_t selfId, uint32_t otherId, bool trigger, int phase) {

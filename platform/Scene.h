@@ -120,6 +120,7 @@ class Scene {
   // Stays are only for the step just taken; removals outside a step only end pairs.
   void dispatchContacts(bool afterStep);
   void deliver(uint32_t self, uint32_t other, bool trigger, int phase);
+  bool handlesContacts(uint32_t colliderId) const;
   bool resumeRoutine(RoutineEntry& e, double now);
   void killRoutinesOf(const GameObject& obj);
   bool cancelIfRunning(Routine::Handle h);

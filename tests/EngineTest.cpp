@@ -384,7 +384,7 @@ TEST(EnginePasses, ASlotFreedAndTakenByANewObjectCarriesOnlyTheNewOnesHandlers) 
   Log log;
   World w([&](Scene& s) {
     addProbe(s.create("old"), log);
-    addProbe(s.create("keeper"), log).onLate = [&log](Probe& p) {
+    addProbe(s.create("keeper"), log).onLate = [](Probe& p) {
       Scene& scene = *p.gameObject().scene();
       if (GameObject* old = scene.findAny("old")) scene.destroy(*old);
     };

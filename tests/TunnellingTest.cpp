@@ -25,7 +25,6 @@ namespace {
 constexpr int kNoLevel = 31;  // builds nothing: the test lays its own blocks
 constexpr float kHalfBlock = game::kGrid / 2;
 // The wall: one block thick, in column 3, rows 1..8 on a floor of row 0.
-constexpr int kWallColumn = 3;
 constexpr float kWallX = 3 * game::kGrid;
 // The lowest floor of the deep fall: one block thick, in row -16, to the
 // right of everything else; the fall starts at the top of the tallest

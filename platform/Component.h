@@ -17,6 +17,8 @@ class Component {
  public:
   virtual ~Component() = default;
   virtual std::unique_ptr<Component> clone() const = 0;
+  // Its concrete kind, as one address per kind (see Copyable::kindTag).
+  virtual const void* kind() const = 0;
 
   GameObject& gameObject() const { return *owner_; }
   Engine& engine() const;
@@ -33,7 +35,8 @@ class Component {
   GameObject* owner_ = nullptr;
 };
 
-// Copying helper: `class Foo : public Copyable<Foo, Component>`.
+// Copying helper: `class Foo : public Copyable<Foo, Component>`. Every
+// concrete kind of component is one, and none is derived from again.
 template <class Derived, class Base = Component>
 class Copyable : public Base {
  public:
@@ -41,6 +44,13 @@ class Copyable : public Base {
     auto copy = std::make_unique<Derived>(static_cast<const Derived&>(*this));
     return copy;
   }
+  // One address per kind: looking a component up by its kind compares these
+  // before asking RTTI, which compares type names and is slow at it.
+  static const void* kindTag() {
+    static const char tag = 0;
+    return &tag;
+  }
+  const void* kind() const override { return kindTag(); }
 };
 
 // The per-frame hooks a behaviour may override. The frame passes visit only

@@ -104,7 +104,7 @@ void drawUiTree(RenderBackend& r, GameObject& o, Rect parent, Vec2 screen) {
 
 void Engine::drawUi() {
   Vec2 screen = screenSize();
-  scene_->uiObjects().forEach([&](const PassList<GameObject>::Entry& e) {
+  scene_->uiRoots().forEach([&](const PassList<GameObject>::Entry& e) {
     if (!e.object->parent()) drawUiTree(*render_, *e.object, {0, 0, screen.x, screen.y}, screen);
   });
 }

@@ -88,6 +88,7 @@ void GameObject::setParent(GameObject* parent) {
   setPosition(world);
   // Children go with their parent: one that is already dying takes this along.
   if (alive() && parent && parent->destroyed()) return scene_->destroy(*this);
+  if (alive() && !parent) scene_->uiRootAppeared(*this);
   bool after = activeInHierarchy();
   if (alive() && before != after) scene_->activationChanged(*this, after);
 }

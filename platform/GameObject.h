@@ -85,6 +85,11 @@ class GameObject {
     } else if constexpr (std::is_same_v<T, Text>) {
       return text_;
     } else {
+      // A component of exactly this kind first, then one derived from it.
+      if constexpr (requires { T::kindTag(); }) {
+        for (auto& c : components_)
+          if (c->kind() == T::kindTag()) return static_cast<T*>(c.get());
+      }
       for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
       return nullptr;
@@ -150,6 +155,7 @@ class GameObject {
   Image* image_ = nullptr;  // UI hit tests ask for these every frame
   Text* text_ = nullptr;
   unsigned hooks_ = 0;  // the frame hooks its behaviours override, together
+  bool listedAsUiRoot_ = false;
   b2Body* body_ = nullptr;
   uint32_t serial_ = 0;
   uint32_t slot_ = 0;

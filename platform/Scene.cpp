@@ -69,6 +69,7 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> obj, GameObject* parent) {
     o->ownedChildren_.clear();
   }
   GameObject* root = owned.front().get();
+  const size_t first = order_.size();
   for (auto& up : owned) {
     GameObject* o = up.get();
     o->scene_ = this;
@@ -85,11 +86,13 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> obj, GameObject* parent) {
     }
     o->slot_ = slot;
     order_.push_back(o);
-    registerParts(*o);
   }
   if (parent) {
     root->parent_ = parent;
     parent->children_.push_back(root);
+  }
+  for (size_t i = first; i < order_.size(); ++i) registerParts(*order_[i]);
+  if (parent) {
     if (parent->destroyed()) {  // born under a dying parent: it goes too
       markDestroyed(*root);
       return *root;
@@ -143,6 +146,7 @@ void Scene::componentAdded(GameObject& o, Component& c, uint32_t place) {
   const uint32_t serial = o.serial_;
   if (auto* b = dynamic_cast<BehaviourBase*>(&c)) {
     const unsigned hooks = b->frameHooks();
+    if (hooks & kContactHook) pairsHeardStale_ = true;  // it may join pairs already touching
     if (hooks & kFixedUpdateHook) fixedUpdates_.add(o, serial, place, *b);
     if (hooks & kUpdateHook) updates_.add(o, serial, place, *b);
     if (hooks & kLateUpdateHook) lateUpdates_.add(o, serial, place, *b);
@@ -152,7 +156,13 @@ void Scene::componentAdded(GameObject& o, Component& c, uint32_t place) {
   if (particles || dynamic_cast<Animator*>(&c)) effects_.add(o, serial, place, c);
   if (particles || dynamic_cast<SpriteRenderer*>(&c) || dynamic_cast<TextMesh*>(&c))
     drawables_.add(o, serial, place, c);
-  if (dynamic_cast<RectTransform*>(&c)) uiObjects_.add(o, serial, place, o);
+  if (dynamic_cast<RectTransform*>(&c)) uiRootAppeared(o);
+}
+
+void Scene::uiRootAppeared(GameObject& o) {
+  if (o.parent() || o.listedAsUiRoot_ || !o.get<RectTransform>()) return;
+  o.listedAsUiRoot_ = true;
+  uiRoots_.add(o, o.serial_, 0, o);
 }
 
 void Scene::dropFromPasses() {
@@ -162,7 +172,7 @@ void Scene::dropFromPasses() {
   lateUpdates_.dropDestroyed(gone);
   effects_.dropDestroyed(gone);
   drawables_.dropDestroyed(gone);
-  uiObjects_.dropDestroyed(gone);
+  uiRoots_.dropDestroyed(gone);
 }
 
 void Scene::leaveHierarchy(GameObject& root) {
@@ -303,7 +313,7 @@ void Scene::dispatchContacts(bool afterStep) {
       Collider* b = physics_.collider(r.b);
       if (!a || !b || known) continue;
       bool trigger = a->isTrigger() || b->isTrigger();
-      pairs_.insert(it, {key, trigger});
+      pairs_.insert(it, {key, trigger, handlesContacts(r.a) || handlesContacts(r.b)});
       deliver(r.a, r.b, trigger, 0);
       deliver(r.b, r.a, trigger, 0);
     } else if (known) {
@@ -313,13 +323,17 @@ void Scene::dispatchContacts(bool afterStep) {
   }
   // Stay every step while touching (asleep or not), then the exits, so a
   // flag kept by "stay" is cleared by an exit in the same step.
+  if (afterStep && pairsHeardStale_) {
+    pairsHeardStale_ = false;
+    for (Pair& p : pairs_) p.heard = handlesContacts(uint32_t(p.key >> 32)) || handlesContacts(uint32_t(p.key));
+  }
   if (afterStep)
     for (size_t i = 0; i < pairs_.size(); ++i) {
       const Pair p = pairs_[i];
       uint32_t a = uint32_t(p.key >> 32), b = uint32_t(p.key);
       // Most touching pairs in a crowd are creatures and ground with no
-      // handler on either side: they cost two look-ups and nothing more.
-      if (!handlesContacts(a) && !handlesContacts(b)) continue;
+      // handler on either side: they cost nothing more than this test.
+      if (!p.heard) continue;
       deliver(a, b, p.trigger, 1);
       deliver(b, a, p.trigger, 1);
     }

@@ -79,10 +79,13 @@ class Scene {
   void componentAdded(GameObject& obj, Component& c, uint32_t place);
 
   // What the passes outside the scene walk: animators and particle effects,
-  // world pictures (sprites, texts, particles), UI objects (by their layout).
+  // world pictures (sprites, texts, particles), and the UI objects that
+  // stand at the top level (or once did: check parent()), whose trees hold the rest.
   PassList<Component>& effects() { return effects_; }
   PassList<Component>& drawables() { return drawables_; }
-  PassList<GameObject>& uiObjects() { return uiObjects_; }
+  PassList<GameObject>& uiRoots() { return uiRoots_; }
+  // A UI object now stands at the top level (called by GameObject::setParent).
+  void uiRootAppeared(GameObject& obj);
 
  private:
   struct RoutineEntry {
@@ -107,6 +110,7 @@ class Scene {
   struct Pair {
     uint64_t key;
     bool trigger;
+    bool heard;  // either side has a contact handler: stays are delivered
   };
 
   GameObject& adopt(std::unique_ptr<GameObject> obj, GameObject* parent);
@@ -139,10 +143,11 @@ class Scene {
   std::vector<RoutineEntry> newRoutines_;
   std::vector<DelayedDestroy> delayed_;
   std::vector<Pair> pairs_;
+  bool pairsHeardStale_ = false;  // a contact handler joined since `heard` was worked out
   // The behaviours that override each frame hook, and the other passes.
   PassList<BehaviourBase> fixedUpdates_, updates_, lateUpdates_;
   PassList<Component> effects_, drawables_;
-  PassList<GameObject> uiObjects_;
+  PassList<GameObject> uiRoots_;
   // Scratch lists reused every step, so a frame allocates nothing.
   std::vector<ContactRecord> records_;
   std::vector<Pair> ended_;

@@ -60,7 +60,7 @@ void callAll(const std::vector<std::function<void()>>& fns) {
 
 GameObject* UiSystem::hitTest(Scene& scene, Vec2 p, Vec2 screen) const {
   GameObject* top = nullptr;
-  scene.uiObjects().forEach([&](const PassList<GameObject>::Entry& e) {
+  scene.uiRoots().forEach([&](const PassList<GameObject>::Entry& e) {
     GameObject& o = *e.object;
     if (!o.parent() && o.alive()) collectHits(o, {0, 0, screen.x, screen.y}, p, screen, top);
   });

@@ -420,6 +420,33 @@ TEST(EnginePasses, UiMadeDuringPlayIsHoveredAndDrawnUiRemovedIsNot) {
   EXPECT_EQ(w.engine().ui().hitTest(w.scene(), {640, 360}, w.engine().screenSize()), &under);
 }
 
+TEST(EnginePasses, UiTakenOutOfItsParentIsHitOnItsOwnAndPutBackIsHitOnce) {
+  World w;
+  w.frame();
+  auto box = [&](const std::string& name, GameObject* parent, Vec2 offset) -> GameObject& {
+    GameObject& b = w.scene().create(name, parent);
+    auto& rt = b.add<RectTransform>();
+    rt.size = {100, 100};
+    rt.offset = offset;
+    b.add<Image>();
+    return b;
+  };
+  GameObject& panel = box("panel", nullptr, {-300, 0});
+  GameObject& inner = box("inner", &panel, {0, 0});
+  const Vec2 screen = w.engine().screenSize();
+  auto hit = [&](Vec2 p) {
+    GameObject* o = w.engine().ui().hitTest(w.scene(), p, screen);
+    return o ? o->name() : std::string();
+  };
+  EXPECT_EQ(hit({340, 360}), "inner") << "inside the panel, over it";
+  inner.setParent(nullptr);
+  inner.setLocalPosition({});
+  EXPECT_EQ(hit({640, 360}), "inner") << "a top-level UI object of its own now";
+  EXPECT_EQ(hit({340, 360}), "panel");
+  inner.setParent(&panel);
+  EXPECT_EQ(hit({640, 360}), "") << "no longer at the top level";
+}
+
 // ------------------------------------------------------------------ removal
 
 TEST(EngineRemoval, DestroyLeavesFindQueriesAndHandlersAtOnceAndFreesAtFrameEnd) {
@@ -840,6 +867,20 @@ TEST(EngineContacts, ABodyAtRestKeepsGettingStayEveryStep) {
   w.frames(10, kOneStep);
   EXPECT_EQ(log.count("box.collisionStay:ground") - solid, 10);
   EXPECT_EQ(log.count("box.triggerStay:zone") - trig, 10);
+}
+
+// Pairs where neither side handles contacts are passed over; one that
+// gains a handler while touching gets its stays from the next step on.
+TEST(EngineContacts, AHandlerAddedToATouchingObjectGetsItsStays) {
+  Log log;
+  World w([&](Scene& s) {
+    staticBox(s, "ground", {0, 0}, {20, 1});
+    dynamicBox(s, "box", {0, 1.2f});
+  });
+  w.frames(20, kOneStep);
+  addProbe(w.obj("ground"), log);
+  w.frames(3, kOneStep);
+  EXPECT_EQ(log.count("ground.collisionStay:box"), 3);
 }
 
 TEST(EngineContacts, ExitWhenTheOtherGoesAndASleepingBodyFallsWhenItsSupportGoes) {

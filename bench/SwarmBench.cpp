@@ -100,7 +100,7 @@ void BM_Swarm_RawBox2D(benchmark::State& state) {
   countCrowd(state, *twin.world, 0, 0);
 }
 
-BENCHMARK(BM_Swarm)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Swarm)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Swarm_RawBox2D)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -96,40 +96,55 @@ void countBodies(benchmark::State& state, b2World& world) {
 
 BusyLayout layoutOf(const benchmark::State& state) { return {int(state.range(0)), int(state.range(1))}; }
 
-// One busy frame: one fixed step with every body pushed, contacts handed
-// out, every behaviour's update, the queries of a touch.
-void BM_BusyFrame_Engine(benchmark::State& state) {
-  auto e = busyEngine(layoutOf(state));
-  for (int i = 0; i < kSettleFrames; ++i) e->frame(kStep);
+// The engine scene and, beside it, plain Box2D stepping a copy of its world
+// with the same pushes and step.
+struct BusyPair {
+  std::unique_ptr<Engine> engine;
+  benchsupport::RawTwin twin;
+  std::vector<b2Body*> bodies;
   int continuous = 0;
-  for (auto _ : state) {
-    e->input().beginFrame();
-    e->frame(kStep);  // exactly one fixed step
-    continuous += e->scene().physics().lastStepWasContinuous();
+
+  // Copied once the stacks have settled, so both start from the same state.
+  explicit BusyPair(const BusyLayout& l) : engine(busyEngine(l)) {
+    for (int i = 0; i < kSettleFrames; ++i) engineFrame();
+    twin = benchsupport::twinOf(engine->scene().physics().raw());
+    for (b2Body* b = twin.world->GetBodyList(); b; b = b->GetNext())
+      if (b->GetType() == b2_dynamicBody) bodies.push_back(b);
+    for (int i = 0; i < kSettleFrames; ++i) engineFrame(), rawStep();
+    continuous = 0;
   }
-  countBodies(state, e->scene().physics().raw());
-  state.counters["continuousSteps"] = double(continuous);
+  // One busy frame: one fixed step with every body pushed, contacts handed
+  // out, every behaviour's update, the queries of a touch.
+  void engineFrame() {
+    engine->input().beginFrame();
+    engine->frame(kStep);  // exactly one fixed step
+    continuous += engine->scene().physics().lastStepWasContinuous();
+  }
+  void rawStep() {
+    for (b2Body* b : bodies) b->ApplyForceToCenter({0, 0}, true);
+    twin.world->Step(kStep, 8, 3);
+  }
+};
+
+void BM_BusyFrame_Engine(benchmark::State& state) {
+  BusyPair pair(layoutOf(state));
+  auto t = benchsupport::timePaired(state, [&] { pair.engineFrame(); }, [&] { pair.rawStep(); });
+  countBodies(state, pair.engine->scene().physics().raw());
+  state.counters["vsRaw"] = t.other > 0 ? t.timed / t.other : 0;
+  state.counters["continuousSteps"] = double(pair.continuous);
 }
 
 // The same bodies, shapes, mass and step straight on Box2D.
 void BM_BusyFrame_RawBox2D(benchmark::State& state) {
-  auto e = busyEngine(layoutOf(state));
-  benchsupport::RawTwin twin = benchsupport::twinOf(e->scene().physics().raw());
-  e.reset();
-  std::vector<b2Body*> bodies;
-  for (b2Body* b = twin.world->GetBodyList(); b; b = b->GetNext())
-    if (b->GetType() == b2_dynamicBody) bodies.push_back(b);
-  auto step = [&] {
-    for (b2Body* b : bodies) b->ApplyForceToCenter({0, 0}, true);
-    twin.world->Step(kStep, 8, 3);
-  };
-  for (int i = 0; i < kSettleFrames; ++i) step();
-  for (auto _ : state) step();
-  countBodies(state, *twin.world);
+  BusyPair pair(layoutOf(state));
+  benchsupport::timePaired(state, [&] { pair.rawStep(); }, [&] { pair.engineFrame(); });
+  countBodies(state, *pair.twin.world);
 }
 
 void busyGrid(benchmark::internal::Benchmark* b) {
-  b->ArgsProduct({{500, 1000, 2000, 4000, 8000}, {50, 100, 200, 400, 800}})->Unit(benchmark::kMicrosecond);
+  b->ArgsProduct({{500, 1000, 2000, 4000, 8000}, {50, 100, 200, 400, 800}})
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_BusyFrame_Engine)->Apply(busyGrid);
 BENCHMARK(BM_BusyFrame_RawBox2D)->Apply(busyGrid);

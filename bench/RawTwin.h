@@ -1,8 +1,10 @@
 #pragma once
 // Plain Box2D doing the same physics as an engine scene: a fresh world with a
 // copy of every body and shape, for the "raw" half of a benchmark pair.
+#include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -72,6 +74,31 @@ inline RawTwin twinOf(b2World& from) {
     twin.copyOf[b] = copy;
   }
   return twin;
+}
+
+// Times `timed` frame by frame with `other` run between its frames, so both
+// halves of a pair meet the same machine (load, clock speed, caches) and a
+// ratio of the two is not at the mercy of what else runs on a shared host.
+// Use with UseManualTime(); gives the seconds each half took in all.
+struct PairedSeconds {
+  double timed = 0, other = 0;
+};
+template <class Timed, class Other>
+PairedSeconds timePaired(benchmark::State& state, Timed&& timed, Other&& other) {
+  using Clock = std::chrono::steady_clock;
+  PairedSeconds total;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    timed();
+    const auto t1 = Clock::now();
+    other();
+    const auto t2 = Clock::now();
+    const double mine = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(mine);
+    total.timed += mine;
+    total.other += std::chrono::duration<double>(t2 - t1).count();
+  }
+  return total;
 }
 
 }  // namespace benchsupport

@@ -23,6 +23,7 @@ constexpr int kLevel = 20;
 constexpr int kLeftWall = 1, kRightWall = 25, kWallRows = 14;  // the ground runs over columns -2..24
 constexpr int kCrowdColumns = 30;                              // from x = 3.2, 1.2 apart
 constexpr int kSettleFrames = 600;                             // ten seconds: the crowd has piled up
+constexpr int kTogetherFrames = 60;                            // the copy's contacts form again
 constexpr double kStepEpsilon = 1e-9;                          // as the engine owes its steps
 
 // Level 20 as built, walled in at both ends, the player behind the left
@@ -49,58 +50,72 @@ struct RawZombie {
   float speed;  // signed: the side it walks to
 };
 
-void countCrowd(benchmark::State& state, b2World& world, int continuousSteps, int frames) {
-  state.counters["contacts"] = double(world.GetContactCount());
-  state.counters["continuousStepShare"] = frames ? double(continuousSteps) / frames : 0.0;
-  state.counters["usPerZombie"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-void BM_Swarm(benchmark::State& state) {
+// The game with its crowd and, beside it, plain Box2D stepping a copy of the
+// same world: each zombie's speed set every frame, 0.02 s steps owed by 1/60 s
+// frames, as in the game.
+struct SwarmPair {
   benchsupport::StoreFile file;
-  auto game = swarmGame(file, int(state.range(0)));
-  for (int i = 0; i < kSettleFrames; ++i) {
-    game->input().beginFrame();
-    game->frame(kFrame);
-  }
+  std::unique_ptr<engine::Engine> game;
+  benchsupport::RawTwin twin;
+  std::vector<RawZombie> zombies;
+  double owed = 0;
   int continuous = 0, frames = 0;
-  for (auto _ : state) {
+
+  // The copy is taken once the crowd has piled up in the game, so the two
+  // start from the same heap (crowds that pile up apart differ in cost by
+  // more than the engine does), then both go on for a moment before timing.
+  explicit SwarmPair(int crowd) : game(swarmGame(file, crowd)) {
+    b2World& world = game->scene().physics().raw();
+    for (int i = 0; i < kSettleFrames; ++i) gameFrame();
+    twin = benchsupport::twinOf(world);
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+      auto* obj = reinterpret_cast<engine::GameObject*>(b->GetUserData().pointer);
+      if (auto* z = obj->get<game::Zombi>())
+        zombies.push_back({twin.copyOf.at(b), game::Zombi::kSpeed * float(z->side)});
+    }
+    for (int i = 0; i < kTogetherFrames; ++i) gameFrame(), rawFrame();
+    continuous = frames = 0;
+  }
+  void gameFrame() {
     game->input().beginFrame();
     game->frame(kFrame);
     continuous += game->scene().physics().lastStepWasContinuous();
     ++frames;
   }
-  countCrowd(state, game->scene().physics().raw(), continuous, frames);
-  int alive = 0;
-  for (auto* o : game->scene().objects()) alive += o->alive() && o->name() == "zombi(Clone)";
-  state.counters["zombies"] = alive;
-}
-
-// The same bodies and shapes in plain Box2D, each zombie's speed set every
-// frame and 0.02 s steps owed by 1/60 s frames, as in the game.
-void BM_Swarm_RawBox2D(benchmark::State& state) {
-  benchsupport::StoreFile file;
-  auto game = swarmGame(file, int(state.range(0)));
-  b2World& world = game->scene().physics().raw();
-  benchsupport::RawTwin twin = benchsupport::twinOf(world);
-  std::vector<RawZombie> zombies;
-  for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-    auto* obj = reinterpret_cast<engine::GameObject*>(b->GetUserData().pointer);
-    if (auto* z = obj->get<game::Zombi>()) zombies.push_back({twin.copyOf.at(b), game::Zombi::kSpeed * float(z->side)});
-  }
-  game.reset();
-  double owed = 0;
-  auto frame = [&] {
+  void rawFrame() {
     for (const RawZombie& z : zombies) z.body->SetLinearVelocity({z.speed, z.body->GetLinearVelocity().y});
     for (owed += kFrame; owed + kStepEpsilon >= engine::Time::kFixedStep; owed -= engine::Time::kFixedStep)
       twin.world->Step(engine::Time::kFixedStep, 8, 3);
-  };
-  for (int i = 0; i < kSettleFrames; ++i) frame();
-  for (auto _ : state) frame();
-  countCrowd(state, *twin.world, 0, 0);
+  }
+  int zombiesLeft() const {
+    int alive = 0;
+    for (auto* o : game->scene().objects()) alive += o->alive() && o->name() == "zombi(Clone)";
+    return alive;
+  }
+};
+
+void countCrowd(benchmark::State& state, b2World& world) {
+  state.counters["contacts"] = double(world.GetContactCount());
+  state.counters["usPerZombie"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_Swarm)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Swarm_RawBox2D)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+void BM_Swarm(benchmark::State& state) {
+  SwarmPair pair(int(state.range(0)));
+  auto t = benchsupport::timePaired(state, [&] { pair.gameFrame(); }, [&] { pair.rawFrame(); });
+  countCrowd(state, pair.game->scene().physics().raw());
+  state.counters["vsRaw"] = t.other > 0 ? t.timed / t.other : 0;
+  state.counters["continuousStepShare"] = pair.frames ? double(pair.continuous) / pair.frames : 0.0;
+  state.counters["zombies"] = pair.zombiesLeft();
+}
+
+void BM_Swarm_RawBox2D(benchmark::State& state) {
+  SwarmPair pair(int(state.range(0)));
+  benchsupport::timePaired(state, [&] { pair.rawFrame(); }, [&] { pair.gameFrame(); });
+  countCrowd(state, *pair.twin.world);
+}
+
+BENCHMARK(BM_Swarm)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Swarm_RawBox2D)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

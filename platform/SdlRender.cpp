@@ -52,8 +52,13 @@ SDL_Texture* textureFromSprite(SDL_Renderer* renderer, const Sprite& sprite, Uin
   if (sprite.width <= 0 || sprite.height <= 0 || sprite.pixels.size() != size_t(sprite.width) * size_t(sprite.height))
     return nullptr;
   // 0xRRGGBBAA packed in a uint32 is exactly SDL's RGBA8888 on any endianness.
-  const Uint32 format = opaque ? opaqueFormat : Uint32(SDL_PIXELFORMAT_RGBA8888);
+  Uint32 format = opaque ? opaqueFormat : Uint32(SDL_PIXELFORMAT_RGBA8888);
   SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+  if (!texture && opaque) {  // a renderer without textures in the format drawn into: blend it after all
+    opaque = false;
+    format = SDL_PIXELFORMAT_RGBA8888;
+    texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+  }
   if (!texture) return nullptr;
   const int pitch = sprite.width * 4;
   std::vector<uint32_t> converted(sprite.pixels.size());

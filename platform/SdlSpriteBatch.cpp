@@ -89,7 +89,8 @@ const SdlSpriteBatch::Placement* SdlSpriteBatch::place(const Sprite& s, bool fli
   const uint64_t key = (uint64_t(s.id) << 2) | (uint64_t(flipX) << 1) | uint64_t(opaque);
   if (auto it = placed_.find(key); it != placed_.end()) return it->second.atlas ? &it->second : nullptr;
   Placement& p = placed_[key];  // stays empty when there is no room: never tried again
-  Atlas& atlas = opaque ? *opaque_ : *blended_;
+  // A renderer without textures in the format drawn into blends opaque pictures too.
+  Atlas& atlas = opaque && opaque_->texture ? *opaque_ : *blended_;
   SDL_Rect at;
   if (!atlas.reserve(s.width + 2 * kPadding, s.height + 2 * kPadding, at) || !atlas.upload(s, flipX, at))
     return nullptr;

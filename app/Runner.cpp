@@ -23,6 +23,7 @@
 #include "bot/Autoplay.h"
 #include "platform/DesktopInput.h"
 #include "platform/DesktopWindow.h"
+#include "app/Sounds.h"
 #include "platform/Engine.h"
 #include "platform/FramePacer.h"
 #include "platform/Files.h"
@@ -380,7 +381,15 @@ class Game {
 
   std::unique_ptr<engine::AudioBackend> makeAudio() {
     if (!options_.headless)
-      if (auto mixer = engine::SdlMixerAudio::open()) return mixer;
+      if (auto mixer = engine::SdlMixerAudio::open()) {
+        // Sounds are made on first play; with a device to hear them they are
+        // made ahead on a worker, so no first sound holds up a frame. The
+        // browser build has no threads: there every clip waits for its first play.
+#ifndef __EMSCRIPTEN__
+        soundsAhead_ = std::jthread(sounds::makeAheadOfPlay);
+#endif
+        return mixer;
+      }
     return std::make_unique<engine::SilentAudio>();
   }
 
@@ -538,6 +547,7 @@ class Game {
   bool scriptDoneLastFrame_ = false;  // then one more frame, and the run stops
   bool finalFrameCaptured_ = false;
   bool warnedNoDump_ = false;
+  std::jthread soundsAhead_;  // joined before anything else of the run goes
 };
 
 #ifdef __EMSCRIPTEN__

@@ -216,48 +216,60 @@ Signal explosion() {
 struct Recipe {
   const char* name;
   Signal (*build)();
-  double peak;  // loudness relative to full scale
+  double peak;     // loudness relative to full scale
+  double seconds;  // how long it is (known before it is made)
 };
 
 const Recipe kRecipes[kClipCount] = {
-    {"chestOpen", chestOpen, 0.85},
-    {"chestClose", chestClose, 0.75},
-    {"blockPlace", blockPlace, 0.6},
-    {"blockBreak", blockBreak, 0.7},
-    {"eat", eat, 0.6},
-    {"door", door, 0.7},
-    {"footsteps", footsteps, 0.55},
-    {"sizzle", sizzle, 0.55},
-    {"hurtA", hurtA, 0.45},
-    {"hurtB", hurtB, 0.7},
-    {"chickenCall", chickenCall, 0.6},
-    {"chickenHurt", chickenHurt, 0.7},
-    {"pickup", pickup, 0.45},
-    {"groan", groan, 0.75},
-    {"hit", hit, 0.8},
-    {"pigHurt", pigHurt, 0.55},
-    {"pigGrunt", pigGrunt, 0.7},
+    {"chestOpen", chestOpen, 0.85, 0.45},
+    {"chestClose", chestClose, 0.75, 0.41},
+    {"blockPlace", blockPlace, 0.6, 0.12},
+    {"blockBreak", blockBreak, 0.7, 0.22},
+    {"eat", eat, 0.6, 0.49},
+    {"door", door, 0.7, 0.33},
+    {"footsteps", footsteps, 0.55, 0.5},
+    {"sizzle", sizzle, 0.55, 0.9},
+    {"hurtA", hurtA, 0.45, 0.3},
+    {"hurtB", hurtB, 0.7, 0.19},
+    {"chickenCall", chickenCall, 0.6, 0.39},
+    {"chickenHurt", chickenHurt, 0.7, 0.31},
+    {"pickup", pickup, 0.45, 0.1},
+    {"groan", groan, 0.75, 0.95},
+    {"hit", hit, 0.8, 0.13},
+    {"pigHurt", pigHurt, 0.55, 0.5},
+    {"pigGrunt", pigGrunt, 0.7, 0.47},
 };
-const Recipe kExplosion = {"explosion", explosion, 0.9};
+const Recipe kExplosion = {"explosion", explosion, 0.9, 1.5};
 
 // Every clip starts and ends at rest, so nothing clicks when it starts,
 // stops or loops.
-engine::ClipPtr make(const Recipe& r) {
-  return toClip(r.name, normalise(fade(r.build(), 0.002, 0.01), r.peak));
+Signal finished(const Recipe& r) { return normalise(fade(r.build(), 0.002, 0.01), r.peak); }
+
+engine::ClipPtr makeNow(const Recipe& r) { return toClip(r.name, finished(r)); }
+engine::ClipPtr makeLater(const Recipe& r) {
+  return lazyClip(r.name, r.seconds, [&r] { return finished(r); });
 }
 
-}  // namespace
-
-Sounds build() {
+Sounds assemble(engine::ClipPtr (*make)(const Recipe&)) {
   Sounds s;
   for (int i = 0; i < kClipCount; ++i) s.clips[i] = make(kRecipes[i]);
   s.explosion = make(kExplosion);
   return s;
 }
 
+}  // namespace
+
+Sounds build() { return assemble(makeNow); }
+
 const Sounds& all() {
-  static const Sounds sounds = build();
+  static const Sounds sounds = assemble(makeLater);
   return sounds;
+}
+
+void makeAheadOfPlay() {
+  const Sounds& s = all();
+  for (const auto& clip : s.clips) clip->samples();
+  s.explosion->samples();
 }
 
 }  // namespace sounds

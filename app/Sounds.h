@@ -3,7 +3,7 @@
 
 #include "platform/Audio.h"
 
-// The game's sound effects, all synthesized in code at start-up.
+// The game's sound effects, all synthesized in code.
 namespace sounds {
 
 inline constexpr int kClipCount = 17;
@@ -34,9 +34,12 @@ struct Sounds {
   engine::ClipPtr explosion;  // TNT and creeper explosion
 };
 
-// Built once on first use.
+// The game's set, built once on first use; each clip's samples are made
+// the first time something plays it, so a silent run makes none.
 const Sounds& all();
-// A fresh set, the same sample for sample every time.
+// A fresh set with every clip made now, the same sample for sample every time.
 Sounds build();
+// Makes the samples of every clip of all() that is not made yet (any thread).
+void makeAheadOfPlay();
 
 }  // namespace sounds

@@ -38,6 +38,11 @@ Vec2 creatureSize(int index) {
   }
 }
 
+float footFriction(int index) {
+  const bool farmAnimal = index == kinds::pig || index == kinds::chicken;
+  return farmAnimal ? tuning::kAnimalFootFriction : tuning::kCreatureFootFriction;
+}
+
 void addBody(GameObject& o, const Kind& k) {
   switch (k.form) {
     case Form::Solid:
@@ -59,7 +64,7 @@ void addBody(GameObject& o, const Kind& k) {
       auto& c = o.add<Collider>(Collider::box({s.x - 0.1f, s.y - s.x / 2}, {0, s.x / 4}));
       c.friction = 0;
       auto& foot = o.add<Collider>(Collider::circle(s.x / 2 - 0.05f, {0, -s.y / 2 + s.x / 2}));
-      foot.friction = 0.2f;
+      foot.friction = footFriction(k.index);
       o.add<engine::AudioSource>();
       break;
     }

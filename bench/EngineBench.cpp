@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/RawTwin.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 
@@ -13,17 +14,22 @@ namespace {
 
 using namespace engine;
 
-constexpr int kBlocks = 500;
-constexpr int kColumns = 100;  // two dynamic bodies stacked in each: 200
-constexpr int kStack = 2;
+constexpr int kStack = 2;  // dynamic bodies stand in stacks of two
 constexpr float kBlock = 1.6f;
 constexpr float kBody = 1.5f;
 constexpr float kStep = 0.02f;
 constexpr int kSettleFrames = 100;
 const Vec2 kGravity{0, -9.81f * 3};
 
-float columnX(int c) { return float(5 * c + 2) * kBlock; }
-float stackY(int level) { return kBlock / 2 + kBody / 2 + float(level) * kBody; }
+// A row of `blocks` static blocks with `bodies` dynamic ones in stacks of
+// two spread evenly along it (at least two units apart, so stacks never
+// touch each other).
+struct BusyLayout {
+  int blocks, bodies;
+  int columns() const { return bodies / kStack; }
+  float columnX(int c) const { return (float(c) + 0.5f) * float(blocks) / float(columns()) * kBlock; }
+  static float stackY(int level) { return kBlock / 2 + kBody / 2 + float(level) * kBody; }
+};
 
 // A creature-like behaviour: pushes its body every step (which keeps it
 // awake, as walking does), counts frames and touches.
@@ -45,90 +51,102 @@ class Busy : public Behaviour<Busy> {
 // What one touch asks of the world: the collider under it, then small probes.
 class Toucher : public Behaviour<Toucher> {
  public:
+  Vec2 at;
   size_t found = 0;
   void update() override {
     PhysicsWorld& ph = gameObject().scene()->physics();
-    Vec2 at{columnX(kColumns / 2), stackY(0)};
     found += ph.overlapPoint(at) != nullptr;
     found += ph.overlapCircle(at + Vec2{kBlock, 0}, 0.1f).size();
     found += ph.overlapCircle(at - Vec2{0, kBlock}, 0.1f).size();
   }
 };
 
-void buildBusyWorld(Scene& s) {
-  for (int i = 0; i < kBlocks; ++i) {
+void buildBusyWorld(Scene& s, const BusyLayout& l) {
+  for (int i = 0; i < l.blocks; ++i) {
     GameObject& b = s.create("block");
     b.setPosition({float(i) * kBlock, 0, 0});
     b.add<Collider>(Collider::box({kBlock, kBlock}));
   }
-  for (int c = 0; c < kColumns; ++c)
+  for (int c = 0; c < l.columns(); ++c)
     for (int k = 0; k < kStack; ++k) {
       GameObject& o = s.create("body");
-      o.setPosition({columnX(c), stackY(k), 0});
+      o.setPosition({l.columnX(c), BusyLayout::stackY(k), 0});
       o.add<Rigidbody>();
       o.add<Collider>(Collider::box({kBody, kBody}));
       o.add<Busy>();
     }
-  s.create("touch").add<Toucher>();
+  s.create("touch").add<Toucher>().at = {l.columnX(l.columns() / 2), BusyLayout::stackY(0)};
 }
 
-void BM_BusyFrame_Engine(benchmark::State& state) {
+std::unique_ptr<Engine> busyEngine(const BusyLayout& l) {
   EngineConfig cfg;
   cfg.gravity = kGravity;
-  Engine e(cfg, nullptr, nullptr, nullptr);
-  e.registerScene("Busy", 0, buildBusyWorld);
-  e.loadSceneNow("Busy");
-  for (int i = 0; i < kSettleFrames; ++i) e.frame(kStep);
-  for (auto _ : state) {
-    e.input().beginFrame();
-    e.frame(kStep);  // exactly one fixed step
-  }
-  size_t awake = 0;
-  for (b2Body* b = e.scene().physics().raw().GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake();
-  state.counters["awakeBodies"] = double(awake);
-  state.counters["contacts"] = double(e.scene().physics().raw().GetContactCount());
+  auto e = std::make_unique<Engine>(cfg, nullptr, nullptr, nullptr);
+  e->registerScene("Busy", 0, [l](Scene& s) { buildBusyWorld(s, l); });
+  e->loadSceneNow("Busy");
+  return e;
 }
-BENCHMARK(BM_BusyFrame_Engine)->Unit(benchmark::kMicrosecond);
 
-// The same bodies, shapes, mass and step straight on Box2D.
-void BM_BusyFrame_RawBox2D(benchmark::State& state) {
-  b2World world({kGravity.x, kGravity.y});
-  auto addBox = [&](b2BodyType type, float x, float y, float size) {
-    b2BodyDef def;
-    def.type = type;
-    def.position = {x, y};
-    def.fixedRotation = true;
-    b2Body* body = world.CreateBody(&def);
-    b2PolygonShape box;
-    box.SetAsBox(size / 2, size / 2);
-    b2FixtureDef fd;
-    fd.shape = &box;
-    fd.friction = 0.4f;
-    fd.density = 1;
-    body->CreateFixture(&fd);
-    if (type == b2_dynamicBody) {
-      b2MassData md{};
-      md.mass = 1;
-      md.I = 1;
-      body->SetMassData(&md);
-    }
-    return body;
-  };
-  for (int i = 0; i < kBlocks; ++i) addBox(b2_staticBody, float(i) * kBlock, 0, kBlock);
-  std::vector<b2Body*> bodies;
-  for (int c = 0; c < kColumns; ++c)
-    for (int k = 0; k < kStack; ++k) bodies.push_back(addBox(b2_dynamicBody, columnX(c), stackY(k), kBody));
-  auto step = [&] {
-    for (b2Body* b : bodies) b->ApplyForceToCenter({0, 0}, true);
-    world.Step(kStep, 8, 3);
-  };
-  for (int i = 0; i < kSettleFrames; ++i) step();
-  for (auto _ : state) step();
+void countBodies(benchmark::State& state, b2World& world) {
   size_t awake = 0;
-  for (b2Body* b : bodies) awake += b->IsAwake();
+  for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) awake += b->GetType() == b2_dynamicBody && b->IsAwake();
   state.counters["awakeBodies"] = double(awake);
   state.counters["contacts"] = double(world.GetContactCount());
 }
-BENCHMARK(BM_BusyFrame_RawBox2D)->Unit(benchmark::kMicrosecond);
+
+BusyLayout layoutOf(const benchmark::State& state) { return {int(state.range(0)), int(state.range(1))}; }
+
+// The engine scene and, beside it, plain Box2D stepping a copy of its world
+// with the same pushes and step.
+struct BusyPair {
+  std::unique_ptr<Engine> engine;
+  benchsupport::RawTwin twin;
+  std::vector<b2Body*> bodies;
+  int continuous = 0;
+
+  // Copied once the stacks have settled, so both start from the same state.
+  explicit BusyPair(const BusyLayout& l) : engine(busyEngine(l)) {
+    for (int i = 0; i < kSettleFrames; ++i) engineFrame();
+    twin = benchsupport::twinOf(engine->scene().physics().raw());
+    for (b2Body* b = twin.world->GetBodyList(); b; b = b->GetNext())
+      if (b->GetType() == b2_dynamicBody) bodies.push_back(b);
+    for (int i = 0; i < kSettleFrames; ++i) engineFrame(), rawStep();
+    continuous = 0;
+  }
+  // One busy frame: one fixed step with every body pushed, contacts handed
+  // out, every behaviour's update, the queries of a touch.
+  void engineFrame() {
+    engine->input().beginFrame();
+    engine->frame(kStep);  // exactly one fixed step
+    continuous += engine->scene().physics().lastStepWasContinuous();
+  }
+  void rawStep() {
+    for (b2Body* b : bodies) b->ApplyForceToCenter({0, 0}, true);
+    twin.world->Step(kStep, 8, 3);
+  }
+};
+
+void BM_BusyFrame_Engine(benchmark::State& state) {
+  BusyPair pair(layoutOf(state));
+  auto t = benchsupport::timePaired(state, [&] { pair.engineFrame(); }, [&] { pair.rawStep(); });
+  countBodies(state, pair.engine->scene().physics().raw());
+  state.counters["vsRaw"] = t.other > 0 ? t.timed / t.other : 0;
+  state.counters["continuousSteps"] = double(pair.continuous);
+}
+
+// The same bodies, shapes, mass and step straight on Box2D.
+void BM_BusyFrame_RawBox2D(benchmark::State& state) {
+  BusyPair pair(layoutOf(state));
+  benchsupport::timePaired(state, [&] { pair.rawStep(); }, [&] { pair.engineFrame(); });
+  countBodies(state, *pair.twin.world);
+}
+
+void busyGrid(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{500, 1000, 2000, 4000, 8000}, {50, 100, 200, 400, 800}})
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_BusyFrame_Engine)->Apply(busyGrid);
+BENCHMARK(BM_BusyFrame_RawBox2D)->Apply(busyGrid);
 
 }  // namespace

@@ -1,41 +1,15 @@
 // The real game headless: how long a level takes to build, and to play.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "app/Scenes.h"
-#include "platform/Engine.h"
-#include "player/PlayerTuning.h"
-#include "tests/support/TempDir.h"
+#include "bench/GameSupport.h"
 #include "world/SavedState.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-// The catalogue's templates are built once per process, as in the game.
-const std::shared_ptr<const game::Content>& content() {
-  static const auto c = game::makeContent();
-  return c;
-}
-
-// A store file of its own, as a player's would be.
-struct StoreFile {
-  testsupport::TempDir dir;
-  std::string path() const { return dir.file("store.sqlite"); }
-};
-
-std::unique_ptr<engine::Engine> makeGame(const StoreFile& file) {
-  engine::EngineConfig cfg;
-  cfg.gravity = game::tuning::kGravity;
-  cfg.seed = 1;
-  auto e = std::make_unique<engine::Engine>(cfg, nullptr, nullptr, engine::Store::open(file.path()));
-  game::registerScenes(*e, content());
-  return e;
-}
+using benchsupport::content;
+using benchsupport::kFrame;
+using benchsupport::makeGame;
+using benchsupport::StoreFile;
 
 // Loading the level scene for level N and its first frame (where the level is laid out).
 void BM_LevelBuild(benchmark::State& state) {

@@ -6,6 +6,32 @@
 
 namespace engine {
 
+AudioClip::AudioClip(std::string n, int rate, std::vector<int16_t> samples)
+    : name(std::move(n)), sampleRate(rate), length_(samples.size()), samples_(std::move(samples)), made_(true) {}
+
+AudioClip::AudioClip(std::string n, int rate, size_t length, Maker make)
+    : name(std::move(n)), sampleRate(rate), length_(length), make_(std::move(make)) {}
+
+AudioClip::AudioClip(const AudioClip& o)
+    : name(o.name), sampleRate(o.sampleRate), length_(o.length_), samples_(o.samples()), made_(true) {}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+  if (!made()) {
+    std::call_once(once_, [this] {
+      if (make_) samples_ = make_();
+      samples_.resize(length_, 0);
+      make_ = nullptr;
+      made_.store(true, std::memory_order_release);
+    });
+  }
+  return samples_;
+}
+
+std::vector<int16_t>& AudioClip::samples() {
+  static_cast<const AudioClip&>(*this).samples();
+  return samples_;
+}
+
 int SilentAudio::play(const ClipPtr& clip, bool loop) {
   plays_.push_back({clip ? clip->name : std::string(), loop, clock});
   return nextVoice_++;

@@ -1,6 +1,9 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -8,12 +11,34 @@
 
 namespace engine {
 
-// A mono 16-bit clip, synthesized at start-up.
-struct AudioClip {
+// A mono 16-bit clip. Its length is known from the start, but its samples
+// may be made the first time they are asked for: making them takes time
+// that a run which never plays the clip (a silent one) never spends.
+class AudioClip {
+ public:
+  using Maker = std::function<std::vector<int16_t>()>;
+  AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples);
+  // `make` runs at most once, on first use; what it gives is fitted to `length`.
+  AudioClip(std::string name, int sampleRate, size_t length, Maker make);
+  AudioClip(const AudioClip& other);
+  AudioClip& operator=(const AudioClip&) = delete;
+
   std::string name;
   int sampleRate = 22050;
-  std::vector<int16_t> samples;
-  double duration() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0; }
+
+  size_t length() const { return length_; }
+  double duration() const { return sampleRate > 0 ? double(length_) / sampleRate : 0; }
+  bool made() const { return made_.load(std::memory_order_acquire); }
+  // Safe to call from any thread; the first call makes them.
+  const std::vector<int16_t>& samples() const;
+  std::vector<int16_t>& samples();
+
+ private:
+  size_t length_ = 0;
+  mutable Maker make_;
+  mutable std::vector<int16_t> samples_;
+  mutable std::once_flag once_;
+  mutable std::atomic<bool> made_{false};
 };
 using ClipPtr = std::shared_ptr<const AudioClip>;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/Routine.h"
 
@@ -16,6 +17,8 @@ class Component {
  public:
   virtual ~Component() = default;
   virtual std::unique_ptr<Component> clone() const = 0;
+  // Its concrete kind, as one address per kind (see Copyable::kindTag).
+  virtual const void* kind() const = 0;
 
   GameObject& gameObject() const { return *owner_; }
   Engine& engine() const;
@@ -32,7 +35,8 @@ class Component {
   GameObject* owner_ = nullptr;
 };
 
-// Copying helper: `class Foo : public Copyable<Foo, Component>`.
+// Copying helper: `class Foo : public Copyable<Foo, Component>`. Every
+// concrete kind of component is one, and none is derived from again.
 template <class Derived, class Base = Component>
 class Copyable : public Base {
  public:
@@ -40,12 +44,32 @@ class Copyable : public Base {
     auto copy = std::make_unique<Derived>(static_cast<const Derived&>(*this));
     return copy;
   }
+  // One address per kind: looking a component up by its kind compares these
+  // before asking RTTI, which compares type names and is slow at it.
+  static const void* kindTag() {
+    static const char tag = 0;
+    return &tag;
+  }
+  const void* kind() const override { return kindTag(); }
+};
+
+// The per-frame hooks a behaviour may override. The frame passes visit only
+// the behaviours that override each one.
+enum FrameHook : unsigned {
+  kFixedUpdateHook = 1,
+  kUpdateHook = 2,
+  kLateUpdateHook = 4,
+  kContactHook = 8,  // any of the trigger and collision handlers
+  kEveryFrameHook = kFixedUpdateHook | kUpdateHook | kLateUpdateHook | kContactHook,
 };
 
 // A game behaviour. It overrides only the hooks it needs; the frame loop
 // calls them in the order written down in Engine::frame().
 class BehaviourBase : public Component {
  public:
+  // Which of the frame hooks this kind overrides (Behaviour<> works it out).
+  virtual unsigned frameHooks() const { return kEveryFrameHook; }
+
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void onDisable() {}
@@ -92,7 +116,29 @@ class BehaviourBase : public Component {
   bool started_ = false;
 };
 
+// A hook not overridden anywhere below BehaviourBase still names BehaviourBase's own.
 template <class Derived>
-class Behaviour : public Copyable<Derived, BehaviourBase> {};
+constexpr unsigned overriddenFrameHooks() {
+  using Hook = void (BehaviourBase::*)();
+  using ContactHandler = void (BehaviourBase::*)(Collider&);
+  unsigned hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&Derived::fixedUpdate), Hook>) hooks |= kFixedUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&Derived::update), Hook>) hooks |= kUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&Derived::lateUpdate), Hook>) hooks |= kLateUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&Derived::onTriggerEnter), ContactHandler> ||
+                !std::is_same_v<decltype(&Derived::onTriggerStay), ContactHandler> ||
+                !std::is_same_v<decltype(&Derived::onTriggerExit), ContactHandler> ||
+                !std::is_same_v<decltype(&Derived::onCollisionEnter), ContactHandler> ||
+                !std::is_same_v<decltype(&Derived::onCollisionStay), ContactHandler> ||
+                !std::is_same_v<decltype(&Derived::onCollisionExit), ContactHandler>)
+    hooks |= kContactHook;
+  return hooks;
+}
+
+template <class Derived>
+class Behaviour : public Copyable<Derived, BehaviourBase> {
+ public:
+  unsigned frameHooks() const override { return overriddenFrameHooks<Derived>(); }
+};
 
 }  // namespace engine

@@ -35,20 +35,19 @@ void Engine::drawWorld() {
   Vec2 screen = screenSize();
   float ppu = screen.y / (2 * c->orthoSize);
   std::vector<WorldItem> items;
-  const auto& objs = scene_->objects();
-  for (size_t i = 0; i < objs.size(); ++i) {
-    GameObject* o = objs[i];
-    if (!o->alive() || !o->activeInHierarchy()) continue;
-    for (auto& comp : o->components()) {
-      if (!comp->enabled) continue;
-      if (auto* s = dynamic_cast<SpriteRenderer*>(comp.get()); s && s->sprite)
-        items.push_back({s->order, o->position().z, i, o, s});
-      else if (auto* t = dynamic_cast<TextMesh*>(comp.get()); t && !t->text.empty())
-        items.push_back({t->order, o->position().z, i, o, t});
-      else if (auto* p = dynamic_cast<ParticleEffect*>(comp.get()); p && p->sprite)
-        items.push_back({p->order, o->position().z, i, o, p});
-    }
-  }
+  size_t seq = 0;
+  scene_->drawables().forEach([&](const PassList<Component>::Entry& e) {
+    GameObject* o = e.object;
+    Component* comp = e.item;
+    if (!comp->enabled || !o->alive() || !o->activeInHierarchy()) return;
+    ++seq;
+    if (auto* s = dynamic_cast<SpriteRenderer*>(comp); s && s->sprite)
+      items.push_back({s->order, o->position().z, seq, o, s});
+    else if (auto* t = dynamic_cast<TextMesh*>(comp); t && !t->text.empty())
+      items.push_back({t->order, o->position().z, seq, o, t});
+    else if (auto* p = dynamic_cast<ParticleEffect*>(comp); p && p->sprite)
+      items.push_back({p->order, o->position().z, seq, o, p});
+  });
   // Sorting order first, then farther (larger depth) first, then creation.
   std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
     if (a.order != b.order) return a.order < b.order;
@@ -118,8 +117,9 @@ void drawUiTree(RenderBackend& r, GameObject& o, Rect parent, Vec2 screen) {
 
 void Engine::drawUi() {
   Vec2 screen = screenSize();
-  for (auto* o : scene_->objects())
-    if (!o->parent() && isUiObject(*o)) drawUiTree(*render_, *o, {0, 0, screen.x, screen.y}, screen);
+  scene_->uiRoots().forEach([&](const PassList<GameObject>::Entry& e) {
+    if (!e.object->parent()) drawUiTree(*render_, *e.object, {0, 0, screen.x, screen.y}, screen);
+  });
 }
 
 void Engine::drawKeyboard() {

@@ -129,25 +129,16 @@ void Engine::runFixedSteps() {
 
 void Engine::advanceEffects(float dt) {
   bool draws = render_->drawsAnything();
-  // By index: an animation event may create objects or components. Those
-  // created now start advancing next frame.
-  const auto& objects = scene_->objects();
-  const size_t n = objects.size();
-  for (size_t i = 0; i < n; ++i) {
-    GameObject* o = objects[i];
-    if (!o->hasEffects() || !o->alive() || !o->activeInHierarchy()) continue;
-    const auto& comps = o->components();
-    const size_t m = comps.size();
-    for (size_t k = 0; k < m; ++k) {
-      Component* c = comps[k].get();
-      if (auto* a = dynamic_cast<Animator*>(c)) {
-        a->advance(dt);
-        if (!o->alive()) break;
-      } else if (auto* p = dynamic_cast<ParticleEffect*>(c); p && draws && p->enabled) {
-        simulateParticles(*p, o->position(), dt);  // only seen, never felt: skipped headless
-      }
-    }
-  }
+  // An animation event may create objects or components: those created now
+  // start advancing next frame.
+  scene_->effects().forEach([&](const PassList<Component>::Entry& e) {
+    GameObject* o = e.object;
+    if (!o->alive() || !o->activeInHierarchy()) return;
+    if (auto* a = dynamic_cast<Animator*>(e.item))
+      a->advance(dt);
+    else if (auto* p = dynamic_cast<ParticleEffect*>(e.item); p && draws && p->enabled)
+      simulateParticles(*p, o->position(), dt);  // only seen, never felt: skipped headless
+  });
 }
 
 void Engine::simulateParticles(ParticleEffect& p, Vec3 at, float dt) {

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
-#include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 
@@ -32,17 +30,21 @@ GameObject::~GameObject() = default;
 
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
-  if (auto* b = dynamic_cast<BehaviourBase*>(c.get())) behaviours_.push_back(b);
+  if (auto* b = dynamic_cast<BehaviourBase*>(c.get())) {
+    behaviours_.push_back(b);
+    hooks_ |= b->frameHooks();
+  }
   if (auto* col = dynamic_cast<Collider*>(c.get())) colliders_.push_back(col);
   if (!rigidbody_) rigidbody_ = dynamic_cast<Rigidbody*>(c.get());
   if (!rect_) rect_ = dynamic_cast<RectTransform*>(c.get());
   if (!image_) image_ = dynamic_cast<Image*>(c.get());
   if (!text_) text_ = dynamic_cast<Text*>(c.get());
-  hasEffects_ = hasEffects_ || dynamic_cast<Animator*>(c.get()) || dynamic_cast<ParticleEffect*>(c.get());
   Component* added = c.get();
   components_.push_back(std::move(c));
+  if (!alive()) return;
+  scene_->componentAdded(*this, *added, uint32_t(components_.size() - 1));
   // While a scene loads, bodies wait until the whole object exists.
-  if (!alive() || scene_->loading() || !activeInHierarchy()) return;
+  if (scene_->loading() || !activeInHierarchy()) return;
   if (auto* b = dynamic_cast<BehaviourBase*>(added)) return scene_->behaviourAdded(*this, *b);
   auto& phys = scene_->physics();
   if (auto* col = dynamic_cast<Collider*>(added); col && body_) {
@@ -86,6 +88,7 @@ void GameObject::setParent(GameObject* parent) {
   setPosition(world);
   // Children go with their parent: one that is already dying takes this along.
   if (alive() && parent && parent->destroyed()) return scene_->destroy(*this);
+  if (alive() && !parent) scene_->uiRootAppeared(*this);
   bool after = activeInHierarchy();
   if (alive() && before != after) scene_->activationChanged(*this, after);
 }

@@ -85,6 +85,11 @@ class GameObject {
     } else if constexpr (std::is_same_v<T, Text>) {
       return text_;
     } else {
+      // A component of exactly this kind first, then one derived from it.
+      if constexpr (requires { T::kindTag(); }) {
+        for (auto& c : components_)
+          if (c->kind() == T::kindTag()) return static_cast<T*>(c.get());
+      }
       for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
       return nullptr;
@@ -107,8 +112,8 @@ class GameObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   const std::vector<BehaviourBase*>& behaviours() const { return behaviours_; }
   const std::vector<Collider*>& colliders() const { return colliders_; }
-  // Has an animator or a particle effect (the frame loop advances those).
-  bool hasEffects() const { return hasEffects_; }
+  // Some behaviour here handles contacts (the others' contacts skip it).
+  bool handlesContacts() const { return hooks_ & kContactHook; }
 
   // Deep copy of this object's own description (components and children),
   // for instantiate(); the copy is not yet part of any scene.
@@ -149,7 +154,8 @@ class GameObject {
   RectTransform* rect_ = nullptr;
   Image* image_ = nullptr;  // UI hit tests ask for these every frame
   Text* text_ = nullptr;
-  bool hasEffects_ = false;
+  unsigned hooks_ = 0;  // the frame hooks its behaviours override, together
+  bool listedAsUiRoot_ = false;
   b2Body* body_ = nullptr;
   uint32_t serial_ = 0;
   uint32_t slot_ = 0;

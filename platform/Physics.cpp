@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -46,7 +47,26 @@ class PhysicsWorld::Listener : public b2ContactListener {
   void EndContact(b2Contact* c) override {
     records.push_back({idOf(c->GetFixtureA()), idOf(c->GetFixtureB()), false});
   }
+  // A contact just solved between two slow bodies needs no sweep: it is
+  // left out of the continuous pass of this step (a crowd pressed against a
+  // wall would otherwise be swept over and over) and put back right after.
+  void PostSolve(b2Contact* c, const b2ContactImpulse*) override {
+    if (!sweeping || mayTunnel(c->GetFixtureA()->GetBody()) || mayTunnel(c->GetFixtureB()->GetBody())) return;
+    c->SetEnabled(false);
+    setAside.push_back(c);
+  }
+  static bool mayTunnel(const b2Body* body) {
+    const auto* obj = reinterpret_cast<const GameObject*>(const_cast<b2Body*>(body)->GetUserData().pointer);
+    const Rigidbody* rb = obj ? obj->get<Rigidbody>() : nullptr;
+    return rb && rb->fast_;
+  }
+  void restoreSetAside() {
+    for (b2Contact* c : setAside) c->SetEnabled(true);
+    setAside.clear();
+  }
   std::vector<ContactRecord> records;
+  std::vector<b2Contact*> setAside;
+  bool sweeping = false;
 };
 
 // ---- Rigidbody ----
@@ -68,10 +88,12 @@ void Rigidbody::setVelocity(Vec2 v) {
 }
 
 void Rigidbody::addForce(Vec2 f) {
-  if (b2Body* b = body())
+  if (b2Body* b = body()) {
     b->ApplyForceToCenter(b2(f), true);
-  else
+    stepForce_ = stepForce_ + f;
+  } else {
     pendingForce_ = pendingForce_ + f;
+  }
 }
 
 bool Rigidbody::awake() const {
@@ -191,13 +213,65 @@ bool Collider::overlapsRect(Vec2 lo, Vec2 hi) const {
 // ---- PhysicsWorld ----
 
 PhysicsWorld::PhysicsWorld(Vec2 gravity)
-    : world_(std::make_unique<b2World>(b2(gravity))), listener_(std::make_unique<Listener>()) {
+    : world_(std::make_unique<b2World>(b2(gravity))), listener_(std::make_unique<Listener>()), gravity_(gravity) {
   world_->SetContactListener(listener_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() { world_->SetContactListener(nullptr); }
 
-void PhysicsWorld::step(float dt) { world_->Step(dt, 8, 3); }
+// Continuous collision (sweeping bodies so that none passes through a wall
+// between two steps) is only paid for in a step where something is fast
+// enough to need it, and then only for the fast bodies: creatures walking
+// into walls and each other never need it, and sweeping a crowd of them
+// costs many times the rest of the step.
+void PhysicsWorld::step(float dt) {
+  continuous_ = markFastBodies(dt);
+  world_->SetContinuousPhysics(continuous_);
+  listener_->sweeping = continuous_;
+  world_->Step(dt, 8, 3);
+  listener_->restoreSetAside();
+}
+
+// A body passes through a wall only by moving deeper into it in one step
+// than half its own size plus half the wall's; a body that moves less than
+// half its own thinnest part in a step can therefore never do it.
+bool PhysicsWorld::markFastBodies(float dt) {
+  bool any = false;
+  for (b2Body* b : moving_) {
+    auto* obj = reinterpret_cast<GameObject*>(b->GetUserData().pointer);
+    Rigidbody* rb = obj->get<Rigidbody>();
+    if (!rb) continue;
+    rb->fast_ = false;
+    if (!b->IsAwake() || !b->IsEnabled()) {
+      rb->stepForce_ = {};
+      continue;
+    }
+    // The speed this step will reach before contacts act: now, plus gravity and forces.
+    b2Vec2 v = b->GetLinearVelocity();
+    if (b->GetType() == b2_dynamicBody) {
+      const float k = dt / b->GetMass();
+      v += dt * b->GetGravityScale() * b2(gravity_) + k * b2(rb->stepForce_);
+    }
+    rb->stepForce_ = {};
+    rb->fast_ = rb->thinnest_ > 0 && v.Length() * dt > rb->thinnest_;
+    any = any || rb->fast_;
+  }
+  return any;
+}
+
+// Half the smallest extent over the body's solid shapes, kept on its
+// Rigidbody whenever its shapes change (0 when it has none: nothing to pass through).
+void PhysicsWorld::measureThinnestPart(GameObject& obj) const {
+  Rigidbody* rb = obj.get<Rigidbody>();
+  if (!rb) return;
+  float thinnest = std::numeric_limits<float>::max();
+  for (const Collider* c : obj.colliders_) {
+    if (!c->fixture_ || c->trigger_) continue;
+    thinnest = std::min(thinnest, c->shape == ShapeKind::Box ? std::min(c->builtHalf_.x, c->builtHalf_.y)
+                                                             : c->builtRadius_);
+  }
+  rb->thinnest_ = thinnest == std::numeric_limits<float>::max() ? 0 : thinnest;
+}
 
 size_t PhysicsWorld::bodyCount() const { return size_t(world_->GetBodyCount()); }
 
@@ -224,6 +298,7 @@ void PhysicsWorld::syncBody(GameObject& obj) {
     if (c->enabled) attachFixture(obj, *c);
   if (rb && (rb->pendingForce_.x != 0 || rb->pendingForce_.y != 0)) {
     obj.body_->ApplyForceToCenter(b2(rb->pendingForce_), true);
+    rb->stepForce_ = rb->pendingForce_;
     rb->pendingForce_ = {};
   }
   if (def.type != b2_staticBody) moving_.push_back(obj.body_);
@@ -257,6 +332,7 @@ void PhysicsWorld::attachFixture(GameObject& obj, Collider& col) {
   fd.density = 1;
   fd.userData.pointer = col.id_;
   col.fixture_ = obj.body_->CreateFixture(&fd);
+  measureThinnestPart(obj);
   if (obj.body_->GetType() == b2_staticBody) wakeOverlapping(*world_, *col.fixture_);
   if (Rigidbody* rb = obj.get<Rigidbody>(); rb && obj.body_->GetType() == b2_dynamicBody) {
     b2MassData md;
@@ -272,11 +348,13 @@ void PhysicsWorld::detachFixture(Collider& col) {
   wakeTouching(col.fixture_->GetBody(), col.fixture_);
   col.fixture_->GetBody()->DestroyFixture(col.fixture_);  // records EndContact for touching pairs
   col.fixture_ = nullptr;
+  measureThinnestPart(col.gameObject());
 }
 
 void PhysicsWorld::removeBody(GameObject& obj) {
   if (!obj.body_) return;
   for (auto* c : obj.colliders_) c->fixture_ = nullptr;
+  if (Rigidbody* rb = obj.get<Rigidbody>()) rb->stepForce_ = {}, rb->fast_ = false;
   moving_.erase(std::remove(moving_.begin(), moving_.end(), obj.body_), moving_.end());
   wakeTouching(obj.body_);
   world_->DestroyBody(obj.body_);  // records EndContact for touching pairs

@@ -34,6 +34,9 @@ class Rigidbody : public Copyable<Rigidbody> {
   b2Body* body() const;
   Vec2 pendingVelocity_{};
   Vec2 pendingForce_{};
+  Vec2 stepForce_{};   // added since the last step: part of the speed it will reach
+  bool fast_ = false;  // may move farther than its own half size in this step
+  float thinnest_ = 0;  // half the smallest extent of its solid shapes (0: none)
 };
 
 enum class ShapeKind { Box, Circle };
@@ -124,19 +127,27 @@ class PhysicsWorld {
   void attachFixture(GameObject& obj, Collider& col);
   void detachFixture(Collider& col);
 
+  Vec2 gravity() const { return gravity_; }
   b2World& raw() { return *world_; }
   size_t bodyCount() const;
+  // Whether the last step swept bodies for tunnelling (see step()).
+  bool lastStepWasContinuous() const { return continuous_; }
 
  private:
   class Listener;
   template <class Test>
   std::vector<Collider*> query(Vec2 lo, Vec2 hi, Test test, bool firstOnly) const;
+  // Marks the bodies that could pass through a wall in a step of `dt`; true if any.
+  bool markFastBodies(float dt);
+  void measureThinnestPart(GameObject& obj) const;
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Listener> listener_;
   std::vector<Collider*> colliders_;  // by id; ids are never reused in a world
   std::vector<b2Body*> moving_;
   uint32_t nextColliderId_ = 1;
+  Vec2 gravity_;
+  bool continuous_ = false;
 };
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/Render.h"
+#include "platform/Ui.h"
 
 namespace engine {
 
@@ -66,6 +69,7 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> obj, GameObject* parent) {
     o->ownedChildren_.clear();
   }
   GameObject* root = owned.front().get();
+  const size_t first = order_.size();
   for (auto& up : owned) {
     GameObject* o = up.get();
     o->scene_ = this;
@@ -86,6 +90,9 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> obj, GameObject* parent) {
   if (parent) {
     root->parent_ = parent;
     parent->children_.push_back(root);
+  }
+  for (size_t i = first; i < order_.size(); ++i) registerParts(*order_[i]);
+  if (parent) {
     if (parent->destroyed()) {  // born under a dying parent: it goes too
       markDestroyed(*root);
       return *root;
@@ -128,6 +135,44 @@ void Scene::behaviourAdded(GameObject& o, BehaviourBase& b) {
   if (!ref.get() || !o.activeInHierarchy()) return;
   if (b.enabled) b.onEnable();
   if (ref.get()) queueStart(o);
+}
+
+void Scene::registerParts(GameObject& o) {
+  const auto& parts = o.components_;
+  for (size_t i = 0; i < parts.size(); ++i) componentAdded(o, *parts[i], uint32_t(i));
+}
+
+void Scene::componentAdded(GameObject& o, Component& c, uint32_t place) {
+  const uint32_t serial = o.serial_;
+  if (auto* b = dynamic_cast<BehaviourBase*>(&c)) {
+    const unsigned hooks = b->frameHooks();
+    if (hooks & kContactHook) pairsHeardStale_ = true;  // it may join pairs already touching
+    if (hooks & kFixedUpdateHook) fixedUpdates_.add(o, serial, place, *b);
+    if (hooks & kUpdateHook) updates_.add(o, serial, place, *b);
+    if (hooks & kLateUpdateHook) lateUpdates_.add(o, serial, place, *b);
+    return;
+  }
+  const bool particles = dynamic_cast<ParticleEffect*>(&c) != nullptr;
+  if (particles || dynamic_cast<Animator*>(&c)) effects_.add(o, serial, place, c);
+  if (particles || dynamic_cast<SpriteRenderer*>(&c) || dynamic_cast<TextMesh*>(&c))
+    drawables_.add(o, serial, place, c);
+  if (dynamic_cast<RectTransform*>(&c)) uiRootAppeared(o);
+}
+
+void Scene::uiRootAppeared(GameObject& o) {
+  if (o.parent() || o.listedAsUiRoot_ || !o.get<RectTransform>()) return;
+  o.listedAsUiRoot_ = true;
+  uiRoots_.add(o, o.serial_, 0, o);
+}
+
+void Scene::dropFromPasses() {
+  auto gone = [](const GameObject& o) { return o.destroyed_; };
+  fixedUpdates_.dropDestroyed(gone);
+  updates_.dropDestroyed(gone);
+  lateUpdates_.dropDestroyed(gone);
+  effects_.dropDestroyed(gone);
+  drawables_.dropDestroyed(gone);
+  uiRoots_.dropDestroyed(gone);
 }
 
 void Scene::leaveHierarchy(GameObject& root) {
@@ -229,24 +274,18 @@ void Scene::runStarts() {
   }
 }
 
-template <class F>
-static void eachStarted(const std::vector<GameObject*>& order, F&& call) {
-  // Objects created during the pass join the next one.
-  const size_t n = order.size();
-  for (size_t i = 0; i < n; ++i) {
-    GameObject* o = order[i];
-    if (!live(*o)) continue;
-    const auto& bs = o->behaviours();
-    for (size_t k = 0; k < bs.size(); ++k) {
-      BehaviourBase* b = bs[k];
-      if (b->enabled && b->awoken() && b->started()) call(*b);
-      if (!live(*o)) break;
-    }
-  }
+// Objects created during the pass join the next one; one switched off or
+// removed by a handler gets no more handlers.
+void Scene::runHook(PassList<BehaviourBase>& pass, void (BehaviourBase::*hook)()) {
+  pass.forEach([hook](const PassList<BehaviourBase>::Entry& e) {
+    if (!live(*e.object)) return;
+    BehaviourBase& b = *e.item;
+    if (b.enabled && b.awoken() && b.started()) (b.*hook)();
+  });
 }
 
 void Scene::fixedStep(float dt) {
-  eachStarted(order_, [](BehaviourBase& b) { b.fixedUpdate(); });
+  runHook(fixedUpdates_, &BehaviourBase::fixedUpdate);
   physics_.step(dt);
   physics_.writeBackTransforms();
   dispatchContacts(true);
@@ -254,15 +293,24 @@ void Scene::fixedStep(float dt) {
 
 void Scene::runUpdates() {
   runStarts();
-  eachStarted(order_, [](BehaviourBase& b) { b.update(); });
+  runHook(updates_, &BehaviourBase::update);
 }
 
-void Scene::runLateUpdates() {
-  eachStarted(order_, [](BehaviourBase& b) { b.lateUpdate(); });
-}
+void Scene::runLateUpdates() { runHook(lateUpdates_, &BehaviourBase::lateUpdate); }
 
+// Once per run, so a walk over every object is fine here.
 void Scene::runApplicationQuit() {
-  eachStarted(order_, [](BehaviourBase& b) { b.onApplicationQuit(); });
+  const size_t n = order_.size();  // objects made by a handler here are too new to quit
+  for (size_t i = 0; i < n; ++i) {
+    GameObject* o = order_[i];
+    if (!live(*o)) continue;
+    const auto& bs = o->behaviours();
+    for (size_t k = 0; k < bs.size(); ++k) {
+      BehaviourBase* b = bs[k];
+      if (b->enabled && b->awoken() && b->started()) b->onApplicationQuit();
+      if (!live(*o)) break;
+    }
+  }
 }
 
 void Scene::dispatchContacts(bool afterStep) {
@@ -280,7 +328,7 @@ void Scene::dispatchContacts(bool afterStep) {
       Collider* b = physics_.collider(r.b);
       if (!a || !b || known) continue;
       bool trigger = a->isTrigger() || b->isTrigger();
-      pairs_.insert(it, {key, trigger});
+      pairs_.insert(it, {key, trigger, handlesContacts(r.a) || handlesContacts(r.b)});
       deliver(r.a, r.b, trigger, 0);
       deliver(r.b, r.a, trigger, 0);
     } else if (known) {
@@ -290,10 +338,17 @@ void Scene::dispatchContacts(bool afterStep) {
   }
   // Stay every step while touching (asleep or not), then the exits, so a
   // flag kept by "stay" is cleared by an exit in the same step.
+  if (afterStep && pairsHeardStale_) {
+    pairsHeardStale_ = false;
+    for (Pair& p : pairs_) p.heard = handlesContacts(uint32_t(p.key >> 32)) || handlesContacts(uint32_t(p.key));
+  }
   if (afterStep)
     for (size_t i = 0; i < pairs_.size(); ++i) {
       const Pair p = pairs_[i];
       uint32_t a = uint32_t(p.key >> 32), b = uint32_t(p.key);
+      // Most touching pairs in a crowd are creatures and ground with no
+      // handler on either side: they cost nothing more than this test.
+      if (!p.heard) continue;
       deliver(a, b, p.trigger, 1);
       deliver(b, a, p.trigger, 1);
     }
@@ -304,12 +359,17 @@ void Scene::dispatchContacts(bool afterStep) {
   }
 }
 
+bool Scene::handlesContacts(uint32_t colliderId) const {
+  const Collider* c = physics_.collider(colliderId);
+  return c && c->gameObject().handlesContacts();
+}
+
 void Scene::deliver(uint32_t selfId, uint32_t otherId, bool trigger, int phase) {
   Collider* self = physics_.collider(selfId);
   Collider* other = physics_.collider(otherId);
   if (!self || !other) return;
   GameObject& so = self->gameObject();
-  if (!live(so)) return;
+  if (!so.handlesContacts() || !live(so)) return;
   if (phase != 2 && !live(other->gameObject())) return;
   // By index: a handler may add a behaviour (which waits for the next event).
   const auto& behaviours = so.behaviours_;
@@ -448,6 +508,7 @@ void Scene::flushRemovals() {
   }
   // A parent marked later (say, by a child's onDestroy) outlives this pass,
   // so only a parent freed in this same pass may keep its list.
+  dropFromPasses();
   for (auto* o : dead) o->freeing_ = true;
   for (auto* o : dead) {
     physics_.forget(*o);

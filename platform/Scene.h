@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/PassList.h"
 #include "platform/Physics.h"
 #include "platform/Routine.h"
 
@@ -75,6 +76,17 @@ class Scene {
   void activationChanged(GameObject& root, bool nowActive);
   // A behaviour attached to a live, active object.
   void behaviourAdded(GameObject& obj, BehaviourBase& b);
+  // A component joined a live object (its `place` among the object's components).
+  void componentAdded(GameObject& obj, Component& c, uint32_t place);
+
+  // What the passes outside the scene walk: animators and particle effects,
+  // world pictures (sprites, texts, particles), and the UI objects that
+  // stand at the top level (or once did: check parent()), whose trees hold the rest.
+  PassList<Component>& effects() { return effects_; }
+  PassList<Component>& drawables() { return drawables_; }
+  PassList<GameObject>& uiRoots() { return uiRoots_; }
+  // A UI object now stands at the top level (called by GameObject::setParent).
+  void uiRootAppeared(GameObject& obj);
 
  private:
   struct RoutineEntry {
@@ -99,6 +111,7 @@ class Scene {
   struct Pair {
     uint64_t key;
     bool trigger;
+    bool heard;  // either side has a contact handler: stays are delivered
   };
 
   GameObject& adopt(std::unique_ptr<GameObject> obj, GameObject* parent);
@@ -106,9 +119,13 @@ class Scene {
   void leaveHierarchy(GameObject& obj);  // onDisable/routines/body
   void markDestroyed(GameObject& obj);
   void queueStart(GameObject& obj);
+  void registerParts(GameObject& obj);
+  void runHook(PassList<BehaviourBase>& pass, void (BehaviourBase::*hook)());
+  void dropFromPasses();
   // Stays are only for the step just taken; removals outside a step only end pairs.
   void dispatchContacts(bool afterStep);
   void deliver(uint32_t self, uint32_t other, bool trigger, int phase);
+  bool handlesContacts(uint32_t colliderId) const;
   bool resumeRoutine(RoutineEntry& e, double now);
   void killRoutinesOf(const GameObject& obj);
   bool cancelIfRunning(Routine::Handle h);
@@ -127,6 +144,11 @@ class Scene {
   std::vector<RoutineEntry> newRoutines_;
   std::vector<DelayedDestroy> delayed_;
   std::vector<Pair> pairs_;
+  bool pairsHeardStale_ = false;  // a contact handler joined since `heard` was worked out
+  // The behaviours that override each frame hook, and the other passes.
+  PassList<BehaviourBase> fixedUpdates_, updates_, lateUpdates_;
+  PassList<Component> effects_, drawables_;
+  PassList<GameObject> uiRoots_;
   // Scratch lists reused every step, so a frame allocates nothing.
   std::vector<ContactRecord> records_;
   std::vector<Pair> ended_;

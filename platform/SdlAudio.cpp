@@ -55,9 +55,10 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const ClipPtr& clip) {
   }
   auto entry = std::make_unique<Converted>();
   entry->clip = clip;
-  cvt.len = int(clip->samples.size() * sizeof(int16_t));
+  const std::vector<int16_t>& samples = clip->samples();  // made now if not yet
+  cvt.len = int(samples.size() * sizeof(int16_t));
   entry->pcm.resize(size_t(cvt.len) * size_t(std::max(1, cvt.len_mult)));
-  std::memcpy(entry->pcm.data(), clip->samples.data(), size_t(cvt.len));
+  std::memcpy(entry->pcm.data(), samples.data(), size_t(cvt.len));
   cvt.buf = entry->pcm.data();
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
   entry->pcm.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));
@@ -74,7 +75,7 @@ int SdlMixerAudio::channelOf(int voice) const {
 }
 
 int SdlMixerAudio::play(const ClipPtr& clip, bool loop) {
-  if (!clip || clip->samples.empty()) return -1;
+  if (!clip || clip->length() == 0) return -1;
   Mix_Chunk* chunk = chunkFor(clip);
   if (!chunk) return -1;
   int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);

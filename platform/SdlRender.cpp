@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <unordered_map>
 #include <utility>
+#include <vector>
+
+#include "platform/SdlSpriteBatch.h"
 
 #include "platform/Fonts.h"
 
@@ -42,17 +45,49 @@ SDL_Surface* newRgbaSurface(int w, int h) {
   return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
 }
 
-SDL_Texture* textureFromSprite(SDL_Renderer* renderer, const Sprite& sprite) {
+// An opaque picture is kept in the format drawn into and copied, not blended.
+SDL_Texture* textureFromSprite(SDL_Renderer* renderer, const Sprite& sprite, Uint32 opaqueFormat, bool opaque) {
   if (sprite.width <= 0 || sprite.height <= 0 || sprite.pixels.size() != size_t(sprite.width) * size_t(sprite.height))
     return nullptr;
   // 0xRRGGBBAA packed in a uint32 is exactly SDL's RGBA8888 on any endianness.
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+  Uint32 format = opaque ? opaqueFormat : Uint32(SDL_PIXELFORMAT_RGBA8888);
+  SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+  if (!texture && opaque) {  // a renderer without textures in the format drawn into: blend it after all
+    opaque = false;
+    format = SDL_PIXELFORMAT_RGBA8888;
+    texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+  }
   if (!texture) return nullptr;
-  SDL_UpdateTexture(texture, nullptr, sprite.pixels.data(), sprite.width * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  const int pitch = sprite.width * 4;
+  std::vector<uint32_t> converted(sprite.pixels.size());
+  if (SDL_ConvertPixels(sprite.width, sprite.height, SDL_PIXELFORMAT_RGBA8888, sprite.pixels.data(), pitch, format,
+                        converted.data(), pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // pixel art stays crisp
   return texture;
+}
+
+// A picture much bigger than the screen (a sky) costs SDL its whole size
+// even where it is cut off: keep only the source pixels that show, widened
+// to whole pixels so each lands exactly where it would have.
+bool visiblePart(const Sprite& sprite, bool flipX, Vec2 screen, SDL_Rect& src, SDL_FRect& dst) {
+  const float kx = dst.w / float(sprite.width), ky = dst.h / float(sprite.height);
+  auto cut = [](float start, float scale, float limit, int pixels, int& first, int& count) {
+    first = std::clamp(int(std::floor((0 - start) / scale)), 0, pixels);
+    const int end = std::clamp(int(std::ceil((limit - start) / scale)), 0, pixels);
+    count = end - first;
+  };
+  int x0, nx, y0, ny;
+  cut(dst.x, kx, screen.x, sprite.width, x0, nx);
+  cut(dst.y, ky, screen.y, sprite.height, y0, ny);
+  if (nx <= 0 || ny <= 0) return false;
+  dst = {dst.x + float(x0) * kx, dst.y + float(y0) * ky, float(nx) * kx, float(ny) * ky};
+  src = {flipX ? sprite.width - x0 - nx : x0, y0, nx, ny};  // a mirrored picture shows its other end there
+  return true;
 }
 
 }  // namespace
@@ -63,12 +98,12 @@ struct SdlRender::Caches {
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
   };
-  std::unordered_map<uint32_t, SDL_Texture*> sprites;
+  // Pictures drawn on their own, by sprite id and whether drawn opaque.
+  std::unordered_map<uint64_t, SDL_Texture*> sprites;
   std::unordered_map<int, TTF_Font*> fonts;
   std::unordered_map<std::string, Text> texts;
-  SDL_Texture* frameTarget = nullptr;  // window: each frame is drawn here first
-  int frameW = 0, frameH = 0;
-  bool targetsSupported = false;
+  std::unique_ptr<SdlSpriteBatch> batch;
+  Uint32 opaqueFormat = SDL_PIXELFORMAT_RGBA8888;  // the format drawn into
   bool fontMissing = false;
   uint64_t frame = 0;
 
@@ -93,12 +128,11 @@ struct SdlRender::Caches {
     }
   }
   void release() {
+    batch.reset();
     clearSprites();
     clearTexts();
     for (auto& [size, font] : fonts) TTF_CloseFont(font);
     fonts.clear();
-    if (frameTarget) SDL_DestroyTexture(frameTarget);
-    frameTarget = nullptr;
   }
 
   TTF_Font* font(int pixelHeight);
@@ -148,7 +182,9 @@ SdlRender::SdlRender(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* su
     std::fprintf(stderr, "SdlRender: TTF_Init failed (%s); text is not drawn\n", TTF_GetError());
     caches_->fontMissing = true;
   }
-  caches_->targetsSupported = window_ && SDL_RenderTargetSupported(renderer_);
+  caches_->opaqueFormat = window_ ? SDL_GetWindowPixelFormat(window_) : surface_->format->format;
+  if (caches_->opaqueFormat == SDL_PIXELFORMAT_UNKNOWN) caches_->opaqueFormat = SDL_PIXELFORMAT_RGBA8888;
+  caches_->batch = std::make_unique<SdlSpriteBatch>(renderer_, caches_->opaqueFormat);
 }
 
 SdlRender::~SdlRender() {
@@ -173,7 +209,7 @@ std::unique_ptr<SdlRender> SdlRender::createWindow(const std::string& title, int
                                         SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
   SDL_Renderer* renderer = nullptr;
   if (window) {
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer) {
@@ -214,27 +250,10 @@ Vec2 SdlRender::windowToOutput(Vec2 windowPoint) const {
   return {windowPoint.x * out.x / float(ww), windowPoint.y * out.y / float(wh)};
 }
 
-// Recreated whenever the window's pixel size changes.
-void SdlRender::ensureFrameTarget() {
-  if (!caches_->targetsSupported) return;
-  Vec2 size = outputSize();
-  int w = std::max(1, int(size.x)), h = std::max(1, int(size.y));
-  if (caches_->frameTarget && caches_->frameW == w && caches_->frameH == h) return;
-  if (caches_->frameTarget) SDL_DestroyTexture(caches_->frameTarget);
-  caches_->frameTarget = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  caches_->frameW = w;
-  caches_->frameH = h;
-  if (caches_->frameTarget)
-    SDL_SetTextureBlendMode(caches_->frameTarget, SDL_BLENDMODE_NONE);
-  else
-    caches_->targetsSupported = false;
-}
-
 void SdlRender::beginFrame(Color clear) {
   ++caches_->frame;
   if (caches_->sprites.size() > kMaxSpriteTextures) caches_->clearSprites();
-  ensureFrameTarget();
-  if (caches_->frameTarget) SDL_SetRenderTarget(renderer_, caches_->frameTarget);
+  caches_->batch->takeCallCount();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), 255);
   SDL_RenderClear(renderer_);
@@ -242,25 +261,36 @@ void SdlRender::beginFrame(Color clear) {
 
 void SdlRender::drawSprite(const Sprite& sprite, Rect dst, Color tint, bool flipX) {
   if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
+  if (caches_->batch->add(sprite, dst, tint, flipX)) return;
+  caches_->batch->flush();  // whatever was queued lies under this
+  const bool opaque = tint.a >= 1 && isOpaque(sprite);
   SDL_Texture* texture = nullptr;
   bool cached = sprite.id != 0;  // a sprite not made by Sprite::make has no stable identity
   if (cached) {
-    auto it = caches_->sprites.find(sprite.id);
+    const uint64_t key = (uint64_t(sprite.id) << 1) | uint64_t(opaque);
+    auto it = caches_->sprites.find(key);
     if (it == caches_->sprites.end())
-      it = caches_->sprites.emplace(sprite.id, textureFromSprite(renderer_, sprite)).first;
+      it = caches_->sprites.emplace(key, textureFromSprite(renderer_, sprite, caches_->opaqueFormat, opaque)).first;
     texture = it->second;
   } else {
-    texture = textureFromSprite(renderer_, sprite);
+    texture = textureFromSprite(renderer_, sprite, caches_->opaqueFormat, opaque);
   }
   if (!texture) return;
   applyTint(texture, tint);
+  SDL_Rect src{0, 0, sprite.width, sprite.height};
   SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, 0.0, nullptr, flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  if (visiblePart(sprite, flipX, outputSize(), src, rect)) {
+    if (flipX)
+      SDL_RenderCopyExF(renderer_, texture, &src, &rect, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+    else
+      SDL_RenderCopyF(renderer_, texture, &src, &rect);
+  }
   if (!cached) SDL_DestroyTexture(texture);
 }
 
 void SdlRender::fillRect(Rect dst, Color color) {
   if (dst.w <= 0 || dst.h <= 0) return;
+  caches_->batch->flush();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
   SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
@@ -272,6 +302,7 @@ void SdlRender::drawText(const std::string& text, Vec2 origin, float pixelHeight
   if (text.empty() || px < 1 || color.a <= 0) return;
   const Caches::Text* entry = caches_->text(renderer_, text, px, align);
   if (!entry) return;
+  caches_->batch->flush();
   static constexpr float kAnchor[] = {0.f, 0.5f, 1.f};
   // Whole pixels keep glyph edges sharp.
   SDL_FRect rect{std::round(origin.x - kAnchor[int(align)] * float(entry->w)),
@@ -293,7 +324,11 @@ bool SdlRender::readBackFrame() {
   return lastFrameFresh_;
 }
 
+// The frame is drawn straight into the window; only a frame asked for by
+// captureNextFrame() is read back, just before it is shown.
 void SdlRender::endFrame() {
+  caches_->batch->flush();
+  lastGeometryCalls_ = caches_->batch->takeCallCount();
   caches_->trimTexts();
   lastFrameFresh_ = false;
   bool capture = std::exchange(captureNext_, false);
@@ -302,21 +337,11 @@ void SdlRender::endFrame() {
     return;
   }
   if (capture) readBackFrame();
-  if (caches_->frameTarget) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, caches_->frameTarget, nullptr, nullptr);
-  }
   SDL_RenderPresent(renderer_);
 }
 
 bool SdlRender::saveScreenshot(const std::string& path) {
-  SDL_Surface* frame = surface_;
-  if (window_ && !lastFrameFresh_ && caches_->frameTarget) {
-    SDL_SetRenderTarget(renderer_, caches_->frameTarget);
-    readBackFrame();
-    SDL_SetRenderTarget(renderer_, nullptr);
-  }
-  if (window_) frame = lastFrameFresh_ ? lastFrame_ : nullptr;
+  SDL_Surface* frame = window_ ? (lastFrameFresh_ ? lastFrame_ : nullptr) : surface_;
   if (!frame) {
     std::fprintf(stderr, "SdlRender: no finished frame to save to %s (call captureNextFrame() before it)\n",
                  path.c_str());

@@ -14,11 +14,14 @@ namespace engine {
 // memory surface. The offscreen kind needs no display and no video
 // subsystem, so screenshots can be taken on a headless server.
 //
+// Drawing goes straight into the window (or the surface). Small pictures
+// come out of texture atlases, batched into few geometry calls; opaque ones
+// are copied, not blended.
+//
 // Screenshots: call saveScreenshot(path) after endFrame(); it writes the frame
-// that was just finished. A window draws each frame into a texture first, so
-// the finished frame can still be read after it was presented. On a renderer
-// without render targets, call captureNextFrame() before that frame instead:
-// its pixels are then read back in endFrame, just before presenting.
+// that was just finished. In a window, call captureNextFrame() before that
+// frame: its pixels are read back in endFrame, just before it is shown, so
+// the picture is exactly what the window shows and no other frame pays.
 class SdlRender : public RenderBackend {
  public:
   // Resizable, high-DPI window with an accelerated renderer (software if
@@ -41,6 +44,8 @@ class SdlRender : public RenderBackend {
   bool saveScreenshot(const std::string& path) override;
 
   SDL_Window* window() const { return window_; }
+  // How many geometry calls the last frame's pictures took.
+  int lastGeometryCalls() const { return lastGeometryCalls_; }
   // Mouse positions come in window points; drawing is in output pixels.
   Vec2 windowToOutput(Vec2 windowPoint) const;
   void captureNextFrame() { captureNext_ = true; }
@@ -48,7 +53,6 @@ class SdlRender : public RenderBackend {
  private:
   struct Caches;
   SdlRender(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface);
-  void ensureFrameTarget();
   bool readBackFrame();
 
   SDL_Window* window_ = nullptr;
@@ -59,6 +63,7 @@ class SdlRender : public RenderBackend {
   bool captureNext_ = false;
   bool lastFrameFresh_ = false;
   bool ttfReady_ = false;
+  int lastGeometryCalls_ = 0;
 };
 
 }  // namespace engine

@@ -219,15 +219,20 @@ Signal normalise(Signal s, double peakLevel) {
   return p > 0 ? gain(std::move(s), peakLevel / p) : s;
 }
 
+std::vector<int16_t> toPcm(const Signal& s) {
+  std::vector<int16_t> pcm;
+  pcm.reserve(s.size());
+  for (float v : s) pcm.push_back(int16_t(std::lround(std::clamp(double(v), -1.0, 1.0) * 32767)));
+  return pcm;
+}
+
 ClipPtr toClip(std::string name, const Signal& s) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = std::move(name);
-  clip->sampleRate = kSampleRate;
-  clip->samples.reserve(s.size());
-  for (float v : s) {
-    clip->samples.push_back(int16_t(std::lround(std::clamp(double(v), -1.0, 1.0) * 32767)));
-  }
-  return clip;
+  return std::make_shared<AudioClip>(std::move(name), kSampleRate, toPcm(s));
+}
+
+ClipPtr lazyClip(std::string name, double seconds, std::function<Signal()> make) {
+  return std::make_shared<AudioClip>(std::move(name), kSampleRate, size_t(samplesFor(seconds)),
+                                     [make = std::move(make)] { return toPcm(make()); });
 }
 
 }  // namespace engine::synth

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,5 +75,7 @@ Signal concat(const std::vector<Signal>& parts);
 double peak(const Signal& s);
 Signal normalise(Signal s, double peakLevel);  // peakLevel in (0, 1]
 ClipPtr toClip(std::string name, const Signal& s);
+// A clip of `seconds` whose samples `make` gives the first time they are needed.
+ClipPtr lazyClip(std::string name, double seconds, std::function<Signal()> make);
 
 }  // namespace engine::synth

@@ -104,8 +104,10 @@ void callAll(const std::vector<std::function<void()>>& fns) {
 
 GameObject* UiSystem::hitTest(Scene& scene, Vec2 p, Vec2 screen) const {
   GameObject* top = nullptr;
-  for (auto* o : scene.objects())
-    if (!o->parent() && isUiObject(*o) && o->alive()) collectHits(*o, {0, 0, screen.x, screen.y}, p, screen, top);
+  scene.uiRoots().forEach([&](const PassList<GameObject>::Entry& e) {
+    GameObject& o = *e.object;
+    if (!o.parent() && o.alive()) collectHits(o, {0, 0, screen.x, screen.y}, p, screen, top);
+  });
   return top;
 }
 

@@ -8,8 +8,8 @@ namespace game::tuning {
 //   2.45 units: over a one-block step (1.6), never over a two-block wall (3.2),
 //   and back down in about 0.8 s, which reads snappy on a phone.
 // - Mass 1 with the running force 50 gives 1 u/s more every 0.02 s step, so
-//   the run reaches its limit of 8 u/s in under 0.2 s. The limit is applied
-//   before each step's push, so right after a step the speed reads up to 9.
+//   the run reaches its limit of 8 u/s in under 0.2 s. The limit is held
+//   against the speed a step ends at, push included, so a run reads 8.
 // - The solid body is a box above a round foot: the circle rolls over the
 //   seams between ground blocks where a flat box corner would catch. The box
 //   is narrower than the foot and the foot has no friction, so a player that
@@ -27,5 +27,11 @@ inline constexpr float kPlayerFriction = 0.0f;   // foot on ground
 inline constexpr float kItemMass = 0.5f;
 inline constexpr float kItemSize = 0.6f;
 inline constexpr float kCreatureMass = 1.0f;
+// Creatures' feet do not grip: the walking speed is set every frame, and a
+// gripping foot took a tenth of it back in every step (1.83 for 2).
+inline constexpr float kCreatureFootFriction = 0.0f;
+// Farm animals are left to the physics while they rest, so their feet grip
+// or a resting pig would slide on for ever.
+inline constexpr float kAnimalFootFriction = 0.2f;
 
 }  // namespace game::tuning

@@ -75,6 +75,7 @@ void stick::onTriggerStay(Collider& other) {
     chestCol = &o;
   } else if (name == "merdevine(Clone)") {
     penjanje = true;
+    ladderStayed = true;
   } else if (name == "fire(Clone)" && canMinusHealth) {
     minusHealthWithBounce(kFireDamage, other, kKnockBack);
     canMinusHealth = false;

@@ -28,6 +28,9 @@ constexpr int kRunClip = 6;
 
 bool atRest(float value) { return value > -kStickThreshold && value < kStickThreshold; }
 
+// An upward push that is not mostly sideways.
+bool pushedUp(Vec2 in) { return std::fabs(in.x) <= std::fabs(in.y) && in.y >= kStickThreshold; }
+
 // Clip 6 from its start, looping, on the player's first emitter.
 void playRunLoop(const std::vector<engine::AudioSource*>& sources) {
   display* d = display::find();
@@ -77,7 +80,7 @@ void stick::update() {
       goRight();
     else if (h <= -kStickThreshold)
       goLeft();
-  } else if (v >= kStickThreshold && penjanje) {
+  } else if (pushedUp(in) && penjanje) {
     Penjanje();
   }
 
@@ -94,13 +97,31 @@ void stick::update() {
 void stick::fixedUpdate() {
   engine::Rigidbody* rb = body();
   if (!rb) return;
-  if (left) {
-    rb->addForce({-kRunForce, 0});
-    if (Vec2 vel = rb->velocity(); vel.x < -kRunSpeedLimit) rb->setVelocity({-kRunSpeedLimit, vel.y});
-  } else if (right) {
-    rb->addForce({kRunForce, 0});
-    if (Vec2 vel = rb->velocity(); vel.x > kRunSpeedLimit) rb->setVelocity({kRunSpeedLimit, vel.y});
+  if (left)
+    pushRun(*rb, -1);
+  else if (right)
+    pushRun(*rb, 1);
+  // While the push up lasts, the climb holds its speed: gravity would take
+  // 0.59 of it every step and the climb would read 4.4, not 5. Passing from
+  // one ladder block to the next clears `penjanje` for a step whenever one
+  // of the player's colliders leaves the lower block; the climb goes on
+  // while any of them still overlaps a ladder.
+  const bool climbing = pushedUp(joystickValue(joy)) && (penjanje || ladderStayed);
+  ladderStayed = false;  // this step's contacts set it again
+  if (climbing) {
+    const engine::PhysicsWorld& physics = gameObject().scene()->physics();
+    rb->addForce({0, -rb->mass * rb->gravityScale * physics.gravity().y});
   }
+}
+
+// The force acts during the coming step, so the limit is held against the
+// speed the step will end at: capped at 8 less this step's push, a run
+// reads 8 after the step, not 8 plus a push.
+void stick::pushRun(engine::Rigidbody& rb, float direction) {
+  rb.addForce({direction * kRunForce, 0});
+  const float push = kRunForce * engine::Time::kFixedStep / rb.mass;
+  const float limit = kRunSpeedLimit - push;
+  if (Vec2 vel = rb.velocity(); vel.x * direction > limit) rb.setVelocity({direction * limit, vel.y});
 }
 
 void stick::goLeft() { startRun(false); }

@@ -65,6 +65,7 @@ class stick : public engine::Behaviour<stick> {
   void goLeft();
   void goRight();
   void startRun(bool toRight);
+  void pushRun(engine::Rigidbody& rb, float direction);
   void ReleaseAllKey();
   engine::Rigidbody* body() const;
 
@@ -74,6 +75,7 @@ class stick : public engine::Behaviour<stick> {
   bool up = false;
   bool move = false;
   bool colGround = false;
+  bool ladderStayed = false;  // a ladder overlap persisted through the last step
 };
 
 }  // namespace game

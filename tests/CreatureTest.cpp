@@ -67,9 +67,8 @@ TEST(Creature, WalksTowardWhereThePlayerStoodAndNeverTurns) {
   f.player().setPosition({px - 20, 3, 0});
   const float x0 = left->position().x;
   f.g.seconds(4);
-  // 2 u/s forced each frame; floor friction between frames takes a little off.
-  EXPECT_GT(left->position().x - x0, 6.8f);
-  EXPECT_LT(left->position().x - x0, 8.1f);
+  // 2 u/s forced each frame, and kept through the steps between frames.
+  EXPECT_NEAR(left->position().x - x0, 8.0f, 0.05f);
   EXPECT_FLOAT_EQ(left->get<engine::Rigidbody>()->velocity().x, 2);
   EXPECT_LT(left->localScale().x, 0);
 }

@@ -309,6 +309,144 @@ TEST(EngineLifecycle, DisabledBehaviourGetsNoFrameHandlers) {
   EXPECT_EQ(log.count("a.update"), 1);
 }
 
+// ------------------------------------------------------------ frame passes
+// Each pass visits only the behaviours that have its hook, yet in the order
+// of a walk over every object: creation order, then component order.
+
+// A hook written once in a shared base, as creatures share theirs.
+template <class Kind>
+class Walker : public Behaviour<Kind> {
+ public:
+  int steps = 0;
+  void update() override { ++steps; }
+};
+class Ghoul : public Walker<Ghoul> {};
+class Idle : public Behaviour<Idle> {};
+
+TEST(EnginePasses, AHookIsFoundWhereverItIsOverriddenAndCalled) {
+  EXPECT_EQ(Ghoul().frameHooks(), unsigned(kUpdateHook));
+  EXPECT_EQ(Idle().frameHooks(), 0u);
+  EXPECT_EQ(Probe().frameHooks(), unsigned(kEveryFrameHook));
+  World w([](Scene& s) {
+    s.create("g").add<Ghoul>();
+    s.create("idle").add<Idle>();
+  });
+  w.frames(3, kOneStep);
+  EXPECT_EQ(w.obj("g").get<Ghoul>()->steps, 3);
+}
+
+TEST(EnginePasses, ABehaviourAddedLaterRunsInItsObjectsPlace) {
+  Log log;
+  World w([&](Scene& s) {
+    addProbe(s.create("a"), log);
+    addProbe(s.create("b"), log);
+  });
+  w.frame(kOneStep);
+  Probe second;
+  second.onUpdate = [&log](Probe&) { log.add("a.second.update"); };
+  w.obj("a").add<Probe>(second);
+  w.frame(kOneStep);
+  log.clear();
+  w.frame(kOneStep);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"a.fixedUpdate", "b.fixedUpdate", "a.update", "a.second.update",
+                                                 "b.update", "a.lateUpdate", "b.lateUpdate"}));
+}
+
+TEST(EnginePasses, ABehaviourAddedDuringAPassWaitsForTheNextOneAndNoOneRunsTwice) {
+  Log log;
+  World w([&](Scene& s) {
+    addProbe(s.create("a"), log);
+    addProbe(s.create("b"), log).onUpdate = [&log](Probe& p) {
+      if (p.value++ > 0) return;
+      // Added to an object before this one in the pass, and to a new one.
+      for (const char* name : {"a", "c"}) {
+        GameObject* o = p.gameObject().scene()->findAny(name);
+        GameObject& target = o ? *o : p.gameObject().scene()->create(name);
+        Probe extra;
+        extra.onUpdate = [&log, name](Probe&) { log.add(std::string(name) + ".extra.update"); };
+        target.add<Probe>(extra);
+      }
+    };
+    addProbe(s.create("d"), log);
+  });
+  w.frame(kOneStep);
+  for (const char* update : {"a.update", "b.update", "d.update"}) EXPECT_EQ(log.count(update), 1) << update;
+  EXPECT_FALSE(log.has("a.extra.update")) << "not in the pass that added it";
+  log.clear();
+  w.frame(kOneStep);
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"a.fixedUpdate", "b.fixedUpdate", "d.fixedUpdate", "a.update", "a.extra.update",
+                                      "b.update", "d.update", "c.extra.update", "a.lateUpdate", "b.lateUpdate",
+                                      "d.lateUpdate"}));
+}
+
+TEST(EnginePasses, ASlotFreedAndTakenByANewObjectCarriesOnlyTheNewOnesHandlers) {
+  Log log;
+  World w([&](Scene& s) {
+    addProbe(s.create("old"), log);
+    addProbe(s.create("keeper"), log).onLate = [](Probe& p) {
+      Scene& scene = *p.gameObject().scene();
+      if (GameObject* old = scene.findAny("old")) scene.destroy(*old);
+    };
+  });
+  w.frame(kOneStep);
+  addProbe(w.scene().create("new"), log);  // takes the freed object's slot
+  log.clear();
+  w.frames(2, kOneStep);
+  EXPECT_TRUE(log.starting("old.").empty());
+  EXPECT_EQ(log.count("new.update"), 2);
+  EXPECT_EQ(log.count("keeper.update"), 2);
+}
+
+TEST(EnginePasses, UiMadeDuringPlayIsHoveredAndDrawnUiRemovedIsNot) {
+  Log log;
+  World w;
+  w.frame();
+  auto button = [&](const std::string& name) -> GameObject& {
+    GameObject& b = w.scene().create(name);
+    b.add<RectTransform>().size = {200, 200};
+    b.add<Image>();
+    b.add<Button>().onEnter.push_back([&log, name] { log.add(name + ".enter"); });
+    return b;
+  };
+  GameObject& under = button("under");
+  GameObject& over = button("over");
+  w.frame(kFrame60, [&] { w.input().fingerMove(0, {640, 360}); });
+  EXPECT_EQ(log.lines, std::vector<std::string>{"over.enter"}) << "the later one is on top";
+  w.scene().destroy(over);
+  w.frame();
+  w.frame(kFrame60, [&] { w.input().fingerMove(0, {650, 360}); });
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"over.enter", "under.enter"}));
+  EXPECT_EQ(w.engine().ui().hitTest(w.scene(), {640, 360}, w.engine().screenSize()), &under);
+}
+
+TEST(EnginePasses, UiTakenOutOfItsParentIsHitOnItsOwnAndPutBackIsHitOnce) {
+  World w;
+  w.frame();
+  auto box = [&](const std::string& name, GameObject* parent, Vec2 offset) -> GameObject& {
+    GameObject& b = w.scene().create(name, parent);
+    auto& rt = b.add<RectTransform>();
+    rt.size = {100, 100};
+    rt.offset = offset;
+    b.add<Image>();
+    return b;
+  };
+  GameObject& panel = box("panel", nullptr, {-300, 0});
+  GameObject& inner = box("inner", &panel, {0, 0});
+  const Vec2 screen = w.engine().screenSize();
+  auto hit = [&](Vec2 p) {
+    GameObject* o = w.engine().ui().hitTest(w.scene(), p, screen);
+    return o ? o->name() : std::string();
+  };
+  EXPECT_EQ(hit({340, 360}), "inner") << "inside the panel, over it";
+  inner.setParent(nullptr);
+  inner.setLocalPosition({});
+  EXPECT_EQ(hit({640, 360}), "inner") << "a top-level UI object of its own now";
+  EXPECT_EQ(hit({340, 360}), "panel");
+  inner.setParent(&panel);
+  EXPECT_EQ(hit({640, 360}), "") << "no longer at the top level";
+}
+
 // ------------------------------------------------------------------ removal
 
 TEST(EngineRemoval, DestroyLeavesFindQueriesAndHandlersAtOnceAndFreesAtFrameEnd) {
@@ -729,6 +867,20 @@ TEST(EngineContacts, ABodyAtRestKeepsGettingStayEveryStep) {
   w.frames(10, kOneStep);
   EXPECT_EQ(log.count("box.collisionStay:ground") - solid, 10);
   EXPECT_EQ(log.count("box.triggerStay:zone") - trig, 10);
+}
+
+// Pairs where neither side handles contacts are passed over; one that
+// gains a handler while touching gets its stays from the next step on.
+TEST(EngineContacts, AHandlerAddedToATouchingObjectGetsItsStays) {
+  Log log;
+  World w([&](Scene& s) {
+    staticBox(s, "ground", {0, 0}, {20, 1});
+    dynamicBox(s, "box", {0, 1.2f});
+  });
+  w.frames(20, kOneStep);
+  addProbe(w.obj("ground"), log);
+  w.frames(3, kOneStep);
+  EXPECT_EQ(log.count("ground.collisionStay:box"), 3);
 }
 
 TEST(EngineContacts, ExitWhenTheOtherGoesAndASleepingBodyFallsWhenItsSupportGoes) {

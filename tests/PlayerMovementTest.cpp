@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
+#include "hazards/Creeper.h"
+#include "hazards/Zombi.h"
 #include "platform/Animator.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
@@ -43,12 +46,11 @@ struct Player {
   }
 };
 
-// The limit is applied before each step's push, so right after a step the
-// speed reads up to one push (50 N x 0.02 s on mass 1) above 8.
-constexpr float kRunLimit = 8, kPushPerStep = 50 * 0.02f / game::tuning::kPlayerMass;
+// The limit holds after each step's push too: a full run reads 8.
+constexpr float kRunLimit = 8;
 void expectRunSpeed(float vx, int direction) {
   EXPECT_GE(vx * float(direction), kRunLimit - 0.05f);
-  EXPECT_LE(vx * float(direction), kRunLimit + kPushPerStep);
+  EXPECT_LE(vx * float(direction), kRunLimit + 1e-4f);
 }
 
 float peakHeightAfter(GameWorld& g, Player& p, int frames) {
@@ -284,7 +286,7 @@ TEST(PlayerMovement, RunsTenBlocksOfGroundWithoutSnaggingOnSeams) {
     g.frame();
     ++frames;
     ASSERT_GT(p.vel().x, kRunLimit - 0.2f) << "snagged at x=" << p.pos().x;
-    ASSERT_LE(p.vel().x, kRunLimit + kPushPerStep) << "at x=" << p.pos().x;
+    ASSERT_LE(p.vel().x, kRunLimit + 1e-4f) << "at x=" << p.pos().x;
     ASSERT_NEAR(p.pos().y, y0, 0.05f) << "bumped at x=" << p.pos().x;
   }
   EXPECT_LT(frames, 300);
@@ -371,4 +373,57 @@ TEST(PlayerMovement, ThePictureFollowsStandingRunningAndSwinging) {
   EXPECT_EQ(shown(), poses[3]);
   g.seconds(0.5);  // the swing ends
   EXPECT_EQ(shown(), poses[0]);
+}
+
+// Every walking and climbing speed as written, both as the body's velocity
+// after a frame and as the distance covered in one second on flat ground.
+TEST(PlayerMovement, SpeedsReadAsWrittenOnFlatGround) {
+  using game::cellCoord;
+  constexpr int kNoLevel = 31;  // builds nothing: the floor is laid here
+  struct Case {
+    const char* what;
+    // Sets the motion going; returns what moves.
+    std::function<engine::GameObject*(GameWorld&, Player&)> start;
+    Vec2 velocity;
+  };
+  auto creature = [](int kind, float dx) {
+    return [kind, dx](GameWorld& g, Player& p) {
+      return g.world().createBlock(kind, {p.pos().x + dx, cellCoord(1) + 0.4f, 0});
+    };
+  };
+  const Case cases[] = {
+      {"run right", [](GameWorld& g, Player& p) { g.joy(1, 0); return &p.obj(); }, {8, 0}},
+      {"run left", [](GameWorld& g, Player& p) { g.joy(-1, 0); return &p.obj(); }, {-8, 0}},
+      {"climb a ladder",
+       [](GameWorld& g, Player& p) {
+         g.joy(0, 1);
+         return &p.obj();
+       },
+       {0, 5}},
+      {"zombie walking right", creature(game::kinds::zombi, -10), {2, 0}},
+      {"creeper walking left", creature(game::kinds::creeper, 10), {-1, 0}},  // measured inside its fuse
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameWorld g(kNoLevel);
+    Player p{g};
+    g.layFloor(game::kinds::stone, -30, 30);
+    const float column = std::round(p.pos().x / game::kGrid);
+    for (int row = 1; row <= 12; ++row)
+      g.world().createBlock(game::kinds::merdevine, {cellCoord(int(column)), cellCoord(row), 0});
+    p.settle();
+    engine::GameObject* mover = c.start(g, p);
+    ASSERT_NE(mover, nullptr);
+    g.seconds(0.25);  // up to speed
+    const Vec2 from = mover->position().xy();
+    g.seconds(1);  // 60 frames: 50 steps of 0.02 s
+    const Vec2 covered = mover->position().xy() - from;
+    const Vec2 v = mover->get<engine::Rigidbody>()->velocity();
+    // Along the motion exactly; across it (a foot over the seams between
+    // blocks) no drift.
+    const bool climbing = c.velocity.y != 0;
+    EXPECT_NEAR(climbing ? v.y : v.x, climbing ? c.velocity.y : c.velocity.x, 1e-3f);
+    EXPECT_NEAR(covered.x, c.velocity.x, 0.02f);
+    EXPECT_NEAR(covered.y, c.velocity.y, 0.02f);
+  }
 }

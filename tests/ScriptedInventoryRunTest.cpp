@@ -76,7 +76,7 @@ TEST(ScriptedInventoryRun, LevelTwoIsWonByBreakingTheSpawnerAndFightingItsZombie
       "t=3.5 dump\n"
       "t=3.6 tapworld 4.8 1.6      # the spawner, before its second zombie\n"
       "t=4.0 joy 1 0\n"
-      "t=4.6 joy 0 0\n"
+      "t=4.7 joy 0 0\n"
       "t=4.8 tapworld 9.6 1.6      # lucky block 2: water\n"
       "t=9 dump\n",
       2);

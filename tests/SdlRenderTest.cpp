@@ -138,16 +138,20 @@ TEST(SdlRender, SavingIntoAMissingDirectoryFails) {
   EXPECT_FALSE(render->saveScreenshot("/nonexistent_dir_for_sure/frame.png"));
 }
 
-// A window keeps its finished frame readable after presenting it; the
-// dummy video driver stands in for a display.
-TEST(SdlRender, WindowScreenshotAfterEndFrameHoldsThatFrame) {
+// A window draws straight into what it shows: a screenshot is the frame
+// captured just before it was shown, and a frame nobody asked for is not
+// kept. The dummy video driver stands in for a display.
+TEST(SdlRender, AWindowScreenshotIsTheCapturedFrameAsShown) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   auto render = SdlRender::createWindow("test", 32, 24);
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (!render) GTEST_SKIP() << "no dummy video driver";
   EXPECT_EQ(render->windowToOutput({16, 12}), render->outputSize() * 0.5f);
+  auto sprite = redGreen();
+  render->captureNextFrame();
   render->beginFrame(Color::rgb8(0, 0, 255));
   render->fillRect({0, 0, 8, 8}, Color::rgb8(255, 0, 0));
+  render->drawSprite(*sprite, {8, 8, 16, 8}, {}, true);
   render->endFrame();
 
   TempDir dir;
@@ -156,7 +160,46 @@ TEST(SdlRender, WindowScreenshotAfterEndFrameHoldsThatFrame) {
   Surface png = loadPng(path);
   ASSERT_NE(png, nullptr);
   expectNear(pixel(png.get(), 2, 2), {255, 0, 0}, "drawn rect");
-  expectNear(pixel(png.get(), 20, 20), {0, 0, 255}, "clear colour");
+  expectNear(pixel(png.get(), 10, 12), {0, 255, 0}, "mirrored picture, left half");
+  expectNear(pixel(png.get(), 21, 12), {255, 0, 0}, "mirrored picture, right half");
+  expectNear(pixel(png.get(), 28, 20), {0, 0, 255}, "clear colour");
+
+  render->beginFrame(Color::rgb8(0, 0, 0));
+  render->endFrame();
+  EXPECT_FALSE(render->saveScreenshot(dir.file("later.png"))) << "no stale picture of an earlier frame";
+}
+
+// Pictures in a row that come from one atlas go out in one call; switching
+// between opaque and see-through pictures keeps the order they were drawn in.
+TEST(SdlRender, PicturesInARowGoOutTogetherInDrawOrder) {
+  auto render = SdlRender::createOffscreen(64, 16);
+  ASSERT_NE(render, nullptr);
+  auto solid = [](const char* name, uint32_t rgba) {
+    auto s = Sprite::make(name, 2, 2);
+    s->pixels.assign(4, rgba);
+    return s;
+  };
+  auto red = solid("red", 0xff0000ffu), green = solid("green", 0x00ff00ffu);
+  auto veil = solid("veil", 0xffffff80u);  // white, half see-through
+  render->beginFrame(Color::rgb8(0, 0, 0));
+  for (int i = 0; i < 32; ++i) render->drawSprite(i % 2 ? *red : *green, {float(2 * i), 0, 2, 8}, {}, false);
+  render->endFrame();
+  EXPECT_EQ(render->lastGeometryCalls(), 1) << "32 blocks of two kinds";
+
+  render->beginFrame(Color::rgb8(0, 0, 0));
+  render->drawSprite(*green, {0, 0, 16, 16}, {}, false);
+  render->drawSprite(*veil, {0, 0, 16, 16}, {}, false);
+  render->drawSprite(*red, {8, 0, 8, 16}, {}, false);
+  render->drawSprite(*green, {32, 0, 8, 16}, {1, 1, 1, 0.5f}, false);  // an opaque picture faded
+  render->endFrame();
+  EXPECT_EQ(render->lastGeometryCalls(), 4);
+  TempDir dir;
+  ASSERT_TRUE(render->saveScreenshot(dir.file("order.png")));
+  Surface png = loadPng(dir.file("order.png"));
+  ASSERT_NE(png, nullptr);
+  expectNear(pixel(png.get(), 4, 8), {128, 255, 128}, "the veil over the green");
+  expectNear(pixel(png.get(), 12, 8), {255, 0, 0}, "the red over the veil");
+  expectNear(pixel(png.get(), 36, 8), {0, 128, 0}, "faded green over black");
 }
 
 }  // namespace

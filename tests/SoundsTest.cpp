@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/Sounds.h"
+#include "platform/Engine.h"
 #include "platform/SdlAudio.h"
 #include "platform/Synth.h"
 
@@ -27,14 +28,14 @@ std::vector<ClipPtr> everyClip(const sounds::Sounds& s) {
 
 int peakOf(const AudioClip& c) {
   int p = 0;
-  for (int16_t v : c.samples) p = std::max(p, std::abs(int(v)));
+  for (int16_t v : c.samples()) p = std::max(p, std::abs(int(v)));
   return p;
 }
 
 double rmsOf(const AudioClip& c) {
   double sum = 0;
-  for (int16_t v : c.samples) sum += double(v) * v;
-  return c.samples.empty() ? 0 : std::sqrt(sum / double(c.samples.size()));
+  for (int16_t v : c.samples()) sum += double(v) * v;
+  return c.samples().empty() ? 0 : std::sqrt(sum / double(c.samples().size()));
 }
 
 // What a clip sounds like in coarse terms: how its energy spreads over
@@ -74,9 +75,9 @@ void fft(std::vector<std::complex<double>>& a) {
 
 void addFrameSpectrum(const AudioClip& c, size_t start, Signature& sig) {
   std::vector<std::complex<double>> x(kFrame);
-  for (size_t i = 0; i < kFrame && start + i < c.samples.size(); ++i) {
+  for (size_t i = 0; i < kFrame && start + i < c.samples().size(); ++i) {
     x[i] =
-        c.samples[start + i] * (0.5 - 0.5 * std::cos(2 * 3.141592653589793 * double(i) / kFrame));
+        c.samples()[start + i] * (0.5 - 0.5 * std::cos(2 * 3.141592653589793 * double(i) / kFrame));
   }
   fft(x);
   for (int k = 2; k < int(kFrame / 2); ++k) sig.spectrum[bandOf(k)] += std::norm(x[k]);
@@ -85,9 +86,9 @@ void addFrameSpectrum(const AudioClip& c, size_t start, Signature& sig) {
 Signature signatureOf(const AudioClip& c) {
   Signature sig;
   sig.seconds = c.duration();
-  for (size_t start = 0; start < c.samples.size(); start += kFrame) addFrameSpectrum(c, start, sig);
-  for (size_t i = 0; i < c.samples.size(); ++i) {
-    sig.envelope[i * kSegments / c.samples.size()] += double(c.samples[i]) * c.samples[i];
+  for (size_t start = 0; start < c.samples().size(); start += kFrame) addFrameSpectrum(c, start, sig);
+  for (size_t i = 0; i < c.samples().size(); ++i) {
+    sig.envelope[i * kSegments / c.samples().size()] += double(c.samples()[i]) * c.samples()[i];
   }
   for (double& e : sig.envelope) e = std::sqrt(e);
   // Share of the energy per band in decibels, floored where nothing is heard.
@@ -135,8 +136,8 @@ TEST(Sounds, EveryClipIsNamedShortLoudAndNeverClips) {
     // Full scale would mean the signal was cut off, not scaled.
     EXPECT_LT(peakOf(*clip), 32767);
     EXPECT_GT(rmsOf(*clip), 1000);
-    EXPECT_LT(std::abs(clip->samples.front()), 100);
-    EXPECT_LT(std::abs(clip->samples.back()), 100);
+    EXPECT_LT(std::abs(clip->samples().front()), 100);
+    EXPECT_LT(std::abs(clip->samples().back()), 100);
   }
   EXPECT_EQ(names.size(), size_t(sounds::kClipCount + 1));
 }
@@ -157,8 +158,8 @@ TEST(Sounds, SignatureTellsApartWhatIsDifferent) {
   // unlike a copy played four times as fast.
   const AudioClip& steps = *sounds::all().clips[sounds::kFootsteps];
   AudioClip faster = steps;
-  for (size_t i = 0; i < faster.samples.size(); ++i) {
-    faster.samples[i] = steps.samples[std::min(steps.samples.size() - 1, i * 4)];
+  for (size_t i = 0; i < faster.samples().size(); ++i) {
+    faster.samples()[i] = steps.samples()[std::min(steps.samples().size() - 1, i * 4)];
   }
   EXPECT_FALSE(clearlyDistinct(signatureOf(steps), signatureOf(steps)));
   EXPECT_TRUE(clearlyDistinct(signatureOf(steps), signatureOf(faster)));
@@ -172,8 +173,8 @@ TEST(Sounds, FootstepsLoopWithoutClick) {
   // in a quiet passage.
   const size_t edge = 50;
   for (size_t i = 0; i < edge; ++i) {
-    EXPECT_LT(std::abs(steps.samples[i]), 200) << "sample " << i;
-    EXPECT_LT(std::abs(steps.samples[steps.samples.size() - 1 - i]), 200) << "from end " << i;
+    EXPECT_LT(std::abs(steps.samples()[i]), 200) << "sample " << i;
+    EXPECT_LT(std::abs(steps.samples()[steps.samples().size() - 1 - i]), 200) << "from end " << i;
   }
 }
 
@@ -184,7 +185,8 @@ TEST(Sounds, BuildingTwiceGivesTheSameSamples) {
   for (size_t i = 0; i < first.size(); ++i) {
     EXPECT_NE(first[i], second[i]);
     EXPECT_EQ(first[i]->name, second[i]->name);
-    EXPECT_TRUE(first[i]->samples == second[i]->samples) << first[i]->name;
+    EXPECT_EQ(first[i]->length(), second[i]->length()) << first[i]->name << ": the length known before it is made";
+    EXPECT_TRUE(first[i]->samples() == second[i]->samples()) << first[i]->name;
   }
 }
 
@@ -241,8 +243,52 @@ TEST(Synth, NormaliseHitsThePeakAndToClipRounds) {
   EXPECT_NEAR(peak(s), 0.5, 1e-6);
   EXPECT_EQ(s.size(), size_t(samplesFor(0.15)));
   ClipPtr clip = toClip("x", s);
-  EXPECT_EQ(clip->samples.size(), s.size());
+  EXPECT_EQ(clip->samples().size(), s.size());
   EXPECT_EQ(peakOf(*clip), int(std::lround(0.5 * 32767)));
+}
+
+// A clip whose samples say when they are made.
+ClipPtr countingClip(int& made, double seconds = 0.5) {
+  return engine::synth::lazyClip("counted", seconds, [&made, seconds] {
+    ++made;
+    return engine::synth::tone({.seconds = seconds});
+  });
+}
+
+TEST(LazyClip, ASilentRunPlaysLoopsAndTimesClipsWithoutMakingThem) {
+  int made = 0;
+  ClipPtr clip = countingClip(made);
+  engine::Engine e({}, nullptr, nullptr, nullptr);
+  e.registerScene("s", 0, [&](engine::Scene& s) { s.create("emitter").add<engine::AudioSource>().clip = clip; });
+  e.loadSceneNow("s");
+  auto& source = *e.scene().find("emitter")->get<engine::AudioSource>();
+  source.setLoop(true);
+  source.play();
+  e.frame(0.3);  // the first frame is time zero
+  e.frame(0.3);
+  EXPECT_TRUE(source.isPlaying());
+  source.setLoop(false);  // the pass ends at 0.5 s
+  e.frame(0.15);
+  EXPECT_TRUE(source.isPlaying());
+  e.frame(0.1);
+  EXPECT_FALSE(source.isPlaying());
+  EXPECT_NEAR(clip->duration(), 0.5, 1e-4);
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(clip->made());
+}
+
+TEST(LazyClip, MadeOnceOnFirstUseAndFittedToItsLength) {
+  int made = 0;
+  ClipPtr clip = engine::synth::lazyClip("short", 0.1, [&made] {
+    ++made;
+    return engine::synth::tone({.seconds = 0.3});  // longer than it says
+  });
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 4; ++i) readers.emplace_back([&] { EXPECT_EQ(clip->samples().size(), clip->length()); });
+  for (auto& t : readers) t.join();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(clip->length(), size_t(engine::synth::samplesFor(0.1)));
+  EXPECT_TRUE(clip->made());
 }
 
 // ---- SDL_mixer backend --------------------------------------------------
@@ -288,6 +334,17 @@ TEST_F(SdlMixerAudioTest, RefusesWhenEveryChannelIsBusy) {
   EXPECT_EQ(audio->play(pickup, false), -1);
   audio->stop(*voices.begin());
   EXPECT_GE(audio->play(pickup, false), 0);
+}
+
+TEST_F(SdlMixerAudioTest, PlayingAClipMakesItsSamples) {
+  int made = 0;
+  ClipPtr clip = countingClip(made);
+  int voice = audio->play(clip, false);
+  EXPECT_GE(voice, 0);
+  EXPECT_EQ(made, 1);
+  audio->stop(voice);
+  audio->play(clip, false);
+  EXPECT_EQ(made, 1) << "converted once, then cached";
 }
 
 TEST_F(SdlMixerAudioTest, EndLoopLetsThePassFinish) {

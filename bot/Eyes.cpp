@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "hazards/Creeper.h"
+#include "hazards/Zombi.h"
 #include "inventory/Food.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -85,6 +87,8 @@ bool seeThing(const GameObject& o, const GameObject* blocksFolder, Thing& t) {
   t.scaleX = o.lossyScale().x;
   if (const auto* body = o.get<engine::Rigidbody>(); body && body->type == engine::BodyType::Dynamic)
     t.velocity = body->velocity();
+  if (const auto* z = o.get<game::Zombi>()) t.health = z->health;
+  if (const auto* c = o.get<game::Creeper>()) t.health = c->health;
   return true;
 }
 

@@ -109,8 +109,39 @@ bool PlayerBot::breakSpawners(Now& n) {
   return false;
 }
 
+// A foe held in place (by a block between, say) beside a player who stands
+// still and swings, and left unhurt for a swing's length, is out of touch:
+// a touch during a swing always hurts. The fight goes elsewhere.
+void PlayerBot::watchSwings(Now& n) {
+  const Sight& s = n.sight;
+  const double dt = std::max(0.0, s.time - lastLook_);
+  lastLook_ = s.time;
+  std::erase_if(misses_, [&](const Miss& m) { return !thingWithId(s, m.foe); });
+  std::vector<Hold> held;
+  if (n.settled && s.player.velocity.length() < kStill)
+    for (const Thing& t : s.things) {
+      if (!withinSwing(s, t)) continue;
+      Hold h{n.feet, t.id, t.centre, t.health, 0};
+      for (const Hold& before : holds_)
+        if (before.foe == t.id && before.from == n.feet && before.health == t.health &&
+            distance(before.centre, t.centre) < kStayedPut)
+          h = before;
+      if (s.player.attack) h.armedFor += dt;
+      if (h.armedFor >= kSwingTime && !swungInVain(h.from, t))
+        misses_.push_back({t.id, Terrain::cellOf(t.centre), h.from});
+      held.push_back(h);
+    }
+  holds_ = std::move(held);
+}
+
+bool PlayerBot::swungInVain(Cell from, const Thing& foe) const {
+  const Cell foeAt = Terrain::cellOf(foe.centre);
+  return std::any_of(misses_.begin(), misses_.end(),
+                     [&](const Miss& m) { return m.foe == foe.id && m.foeAt == foeAt && m.from == from; });
+}
+
 // Zombies walk at the player: stand where one is in swing reach and let the
-// swing reflex hit it.
+// swing reflex hit it; not where swinging has been seen to miss it.
 bool PlayerBot::fightZombies(Now& n) {
   const auto zombies = thingsOf(n.sight, ThingKind::Zombie);
   if (zombies.empty()) return false;
@@ -118,7 +149,9 @@ bool PlayerBot::fightZombies(Now& n) {
   Route r = plan(n, [&](Cell feet) -> std::optional<double> {
     const Vec2 me = standingCentre(feet);
     for (const Thing* z : zombies)
-      if (std::fabs(z->centre.x - me.x) < kSwingReach && std::fabs(z->centre.y - me.y) < kSwingHeight) return 0.0;
+      if (std::fabs(z->centre.x - me.x) < kSwingReach && std::fabs(z->centre.y - me.y) < kSwingHeight &&
+          !swungInVain(feet, *z))
+        return 0.0;
     return std::nullopt;
   }, kZombieSearch);
   if (!r.found) return false;

@@ -31,6 +31,7 @@ std::vector<Input> PlayerBot::decide(const Sight& sight) {
     n.feet = n.terrain.feetOf(sight.player);
     n.settled = standing(n);
     if (n.settled) inFlight_.reset();
+    watchSwings(n);
     wantFoodInHand_ = wantBlocksInHand_ = false;
     for (const Tactic& t : kTactics)
       if ((this->*t.act)(n)) {
@@ -93,10 +94,8 @@ void PlayerBot::waitHere(Now& n) {
 // stacked. Starting a run cancels a swing, so it waits until the legs are set.
 void PlayerBot::swingAtWhatComes(Now& n) {
   if (n.sight.player.attack || !hands_.free()) return;
-  Vec2 lo, hi;
-  playerBox(n.sight.player, lo, hi);
   const bool near = std::any_of(n.sight.things.begin(), n.sight.things.end(),
-                                [&](const Thing& t) { return isFoe(t) && boxesMeet(lo, hi, t.lo, t.hi, kSwingGap); });
+                                [&](const Thing& t) { return withinSwing(n.sight, t); });
   if (!near) return;
   const float h = hands_.joystick().x;
   const bool legsSet = h == 0 || (h > 0 && n.sight.player.runningRight) || (h < 0 && n.sight.player.runningLeft);

@@ -70,6 +70,10 @@ class PlayerBot {
   void tidyPockets(Now& n);
   void tapAheadInAir(Now& n);
 
+  // Swings: those that leave a foe in reach unhurt mark their spot as no use against it.
+  void watchSwings(Now& n);
+  bool swungInVain(Cell from, const Thing& foe) const;
+
   // Blasts and creatures.
   bool clearOfBlasts(const Now& n) const;
   const Thing* creeperAtHand(const Now& n) const;
@@ -151,6 +155,22 @@ class PlayerBot {
   double braceUntil_ = -1;
   std::optional<Cell> braceTo_;
   bool wantFoodInHand_ = false, wantBlocksInHand_ = false;
+  // A foe in swing reach of the player standing still, since it was last
+  // seen to move or be hurt: where, and how long the player has swung since.
+  struct Hold {
+    Cell from;
+    uint32_t foe;
+    Vec2 centre;
+    int health;
+    double armedFor;
+  };
+  std::vector<Hold> holds_;
+  double lastLook_ = 0;
+  struct Miss {
+    uint32_t foe;
+    Cell foeAt, from;  // swinging from `from` does not reach the foe while it stays in `foeAt`
+  };
+  std::vector<Miss> misses_;
 };
 
 }  // namespace bot

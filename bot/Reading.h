@@ -44,6 +44,19 @@ inline bool boxesMeet(Vec2 aLo, Vec2 aHi, Vec2 bLo, Vec2 bHi, Vec2 gap = {}) {
   return aLo.x < bHi.x + gap.x && aHi.x > bLo.x - gap.x && aLo.y < bHi.y + gap.y && aHi.y > bLo.y - gap.y;
 }
 
+// A foe this close to the player's box is about to meet it: a swing now lands.
+inline bool withinSwing(const Sight& s, const Thing& t) {
+  Vec2 lo, hi;
+  playerBox(s.player, lo, hi);
+  return isFoe(t) && boxesMeet(lo, hi, t.lo, t.hi, tactics::kSwingGap);
+}
+
+inline const Thing* thingWithId(const Sight& s, uint32_t id) {
+  for (const Thing& t : s.things)
+    if (t.id == id) return &t;
+  return nullptr;
+}
+
 // Fire touches the player's contact box, which is narrower than the body and ends at the waist.
 inline bool touchingFire(const Sight& s) {
   Vec2 lo, hi;

@@ -40,6 +40,7 @@ struct Thing {
   bool food = false;     // an item one can eat
   Vec2 velocity;         // dynamic bodies
   float scaleX = 1;      // creatures face where they walk (negative: walking right)
+  int health = 0;        // zombies and creepers: what a hit has left them
 };
 
 struct Slot {

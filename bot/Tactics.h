@@ -50,6 +50,8 @@ inline constexpr float kSwingHeight = 1.9f;
 inline constexpr Vec2 kSwingGap{0.5f, 0.3f};     // when to swing: this close, box to box
 inline constexpr float kLeanIn = 0.95f;          // closer than this across, wait for the swing to land
 inline constexpr double kZombieSearch = 30;      // seconds of route to a zombie
+inline constexpr float kStayedPut = 0.2f;        // a foe that moved less during a swing is held by something
+inline constexpr double kSwingTime = 0.3;        // a hand swing's length
 
 // Odd jobs: how far out of the way they are worth going (seconds of route).
 inline constexpr double kItemDetour = 3;

@@ -154,10 +154,12 @@ bool PlayerBot::reachTo(Now& n, const Thing& t, bool withEscape) {
   return true;
 }
 
-// At a spot with `t` in reach from the middle of it: taps, or steps in until it is.
+// At a spot with `t` in reach from the middle of it: taps, or steps in until
+// it is (leaning toward it: stopping a hair short of the middle would do nothing).
 bool PlayerBot::tapFromHere(Now& n, const Thing& t) {
   if (!inReach(n, t.centre)) {
-    approach(n, Terrain::centreOf(n.feet).x);
+    const float middle = Terrain::centreOf(n.feet).x, lean = kCentredToBreak / 2;
+    approach(n, middle + std::clamp(t.centre.x - middle, -lean, lean));
     return false;
   }
   standStill();

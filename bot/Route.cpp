@@ -36,10 +36,11 @@ bool clearFor(const Terrain& t, Cell c, const RouteLimits& lim, Step& s, double&
   return true;
 }
 
-// Room for the body; in fire, also above it: each touch throws the player up.
-bool bodyRoom(const Terrain& t, Cell feet, const RouteLimits& lim, Step& s, double& cost) {
+// Room for the body; in fire or coming out of it, also above it: each touch
+// throws the player up, and it arrives in the next column still high.
+bool bodyRoom(const Terrain& t, Cell from, Cell feet, const RouteLimits& lim, Step& s, double& cost) {
   if (!clearFor(t, feet, lim, s, cost) || !clearFor(t, feet.above(), lim, s, cost)) return false;
-  return !fireIn(t, feet) || clearFor(t, feet.above(2), lim, s, cost);
+  return !(fireIn(t, feet) || fireIn(t, from)) || clearFor(t, feet.above(2), lim, s, cost);
 }
 
 double floorCost(const Terrain& t, Cell feet) { return t.at(feet.below()).hurts ? kHurtFloorCost : 0; }
@@ -50,7 +51,7 @@ bool buildable(const Terrain& t, Cell c) { return !t.at(c).occupied && !t.at(c).
 void walk(const Terrain& t, Cell from, int d, const RouteLimits& lim, std::vector<Edge>& out) {
   Edge e{{Move::Walk, from, {from.col + d, from.row}, {}, {}}, kStepCost};
   const Cell to = e.step.to;
-  if (!bodyRoom(t, to, lim, e.step, e.cost)) return;
+  if (!bodyRoom(t, from, to, lim, e.step, e.cost)) return;
   if (!t.floor(to.below())) {
     if (lim.blocks <= 0 || !buildable(t, to.below())) return;
     e.step.place = to.below();
@@ -64,7 +65,7 @@ void stepUp(const Terrain& t, Cell from, int d, const RouteLimits& lim, std::vec
   Edge e{{Move::StepUp, from, {from.col + d, from.row + 1}, {}, {}}, kStepUpCost};
   const Cell to = e.step.to;
   if (!t.floor(to.below()) || !clearFor(t, from.above(2), lim, e.step, e.cost)) return;
-  if (!bodyRoom(t, to, lim, e.step, e.cost)) return;
+  if (!bodyRoom(t, from, to, lim, e.step, e.cost)) return;
   e.cost += floorCost(t, to);
   out.push_back(std::move(e));
 }

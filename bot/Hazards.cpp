@@ -125,8 +125,7 @@ void PlayerBot::watchSwings(Now& n) {
       for (const Hold& before : holds_)
         if (before.foe == t.id && before.from == n.feet && before.health == t.health &&
             distance(before.centre, t.centre) < kStayedPut)
-          h = before;
-      if (s.player.attack) h.armedFor += dt;
+          h = {before.from, before.foe, before.centre, before.health, before.armedFor + (s.player.attack ? dt : 0)};
       if (h.armedFor >= kSwingTime && !swungInVain(h.from, t))
         misses_.push_back({t.id, Terrain::cellOf(t.centre), h.from});
       held.push_back(h);

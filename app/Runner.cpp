@@ -547,7 +547,9 @@ class Game {
   bool scriptDoneLastFrame_ = false;  // then one more frame, and the run stops
   bool finalFrameCaptured_ = false;
   bool warnedNoDump_ = false;
+#ifndef __EMSCRIPTEN__
   std::jthread soundsAhead_;  // joined before anything else of the run goes
+#endif
 };
 
 #ifdef __EMSCRIPTEN__

@@ -3,11 +3,16 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
+#include <SDL2/SDL_opengl.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -35,6 +40,35 @@ constexpr size_t kMaxTextTextures = 256;
 constexpr size_t kMaxSpriteTextures = 4096;
 
 Uint8 channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+#ifndef __EMSCRIPTEN__
+// A GL driver that rasterizes on the CPU draws each frame slower than SDL's own software renderer writing
+// straight into the window (over a core at 720p against about a third), so such a driver is passed over.
+bool glRasterizesOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+  return name && isCpuRasterizer(reinterpret_cast<const char*>(name));
+}
+#endif
+
+// The first renderer SDL offers, unless it is GL done on the CPU and the player did not ask for a driver.
+SDL_Renderer* windowRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+#ifndef __EMSCRIPTEN__
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (renderer && !(asked && *asked) && glRasterizesOnTheCpu(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = nullptr;
+  }
+#endif
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return renderer;
+}
 
 void applyTint(SDL_Texture* texture, Color tint) {
   SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
@@ -199,6 +233,14 @@ SdlRender::~SdlRender() {
   }
 }
 
+bool isCpuRasterizer(std::string_view glRendererName) {
+  static constexpr std::string_view kCpuDrivers[] = {"llvmpipe", "softpipe", "swrast", "software", "swiftshader"};
+  std::string lower(glRendererName);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return std::any_of(std::begin(kCpuDrivers), std::end(kCpuDrivers),
+                     [&](std::string_view driver) { return lower.find(driver) != std::string::npos; });
+}
+
 std::unique_ptr<SdlRender> SdlRender::createWindow(const std::string& title, int w, int h) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SdlRender: cannot start video (%s)\n", SDL_GetError());
@@ -208,10 +250,7 @@ std::unique_ptr<SdlRender> SdlRender::createWindow(const std::string& title, int
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                         SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
   SDL_Renderer* renderer = nullptr;
-  if (window) {
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
+  if (window) renderer = windowRenderer(window);
   if (!renderer) {
     std::fprintf(stderr, "SdlRender: cannot open a window (%s)\n", SDL_GetError());
     if (window) SDL_DestroyWindow(window);

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/RenderBackend.h"
 
@@ -9,6 +10,9 @@ struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace engine {
+
+// True for the name a GL driver gives itself (GL_RENDERER) when it draws on the CPU.
+bool isCpuRasterizer(std::string_view glRendererName);
 
 // RenderBackend over SDL_Renderer, drawing either into a window or into a
 // memory surface. The offscreen kind needs no display and no video
@@ -24,8 +28,10 @@ namespace engine {
 // the picture is exactly what the window shows and no other frame pays.
 class SdlRender : public RenderBackend {
  public:
-  // Resizable, high-DPI window with an accelerated renderer (software if
-  // none); vsync off because the engine paces frames. Null on failure.
+  // Resizable, high-DPI window with an accelerated renderer; SDL's software
+  // renderer when there is none or the only GL rasterizes on the CPU (unless
+  // SDL_RENDER_DRIVER names one). Vsync off because the engine paces frames.
+  // Null on failure.
   static std::unique_ptr<SdlRender> createWindow(const std::string& title, int w, int h);
   // Draws into a w x h RGBA surface. Null on failure.
   static std::unique_ptr<SdlRender> createOffscreen(int w, int h);

@@ -202,4 +202,24 @@ TEST(SdlRender, PicturesInARowGoOutTogetherInDrawOrder) {
   expectNear(pixel(png.get(), 36, 8), {0, 128, 0}, "faded green over black");
 }
 
+// Real driver names: the CPU ones are passed over for SDL's own software renderer, hardware ones kept.
+TEST(SdlRender, GlDriversThatDrawOnTheCpuAreKnownByName) {
+  struct Case {
+    const char* name;
+    bool cpu;
+  };
+  static constexpr Case kCases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa X11 swrast", true},
+      {"Google SwiftShader", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"", false},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(engine::isCpuRasterizer(c.name), c.cpu) << c.name;
+}
+
 }  // namespace

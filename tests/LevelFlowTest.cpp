@@ -2,6 +2,7 @@
 // the end-panel buttons, the loading cover and the menu's way in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "menu/menuButtonUI.h"
@@ -199,6 +200,41 @@ TEST(LevelFlow, NextAfterLevelThirtyGoesToTheMenuAndKeepsThirty) {
   g.seconds(0.25);
   EXPECT_EQ(g.scene().name(), "Menu");
   EXPECT_EQ(g.store().getInt(keys::globalLevel, 1), 30);
+}
+
+// A quick second tap on an end button, before the scene changes, is the
+// same click: the level goes up once and one advertisement is asked for.
+TEST(LevelFlow, AnEndButtonTappedTwiceActsOnce) {
+  struct Case {
+    const char* button;
+    int level;
+    bool die;
+    int wantLevel;
+  };
+  const Case cases[] = {{"nextButton", 1, false, 2}, {"retryButton", 7, true, 6}};
+  for (const Case& c : cases) {
+    testsupport::WorldSetup phone;
+    phone.platform = engine::Platform::Android;
+    GameWorld g(c.level, {}, 1, "Staza1", phone);
+    g.frames(2);
+    if (c.die) {
+      g.player()->playerDied();
+      g.frame();
+    } else {
+      finishTargets(g);
+      g.seconds(3.05);
+    }
+    const auto& calls = g.engine().ads().calls();
+    const auto shows = [&] { return std::count(calls.begin(), calls.end(), "admob.interstitial.show"); };
+    const auto before = shows();
+    ASSERT_TRUE(g.press(c.button)) << c.button;
+    ASSERT_TRUE(g.press(c.button)) << c.button;
+    EXPECT_EQ(shows() - before, 1) << c.button;
+    EXPECT_EQ(g.store().getInt(keys::globalLevel, 1), c.wantLevel) << c.button;
+    g.seconds(0.25);
+    EXPECT_EQ(g.scene().name(), "Staza1") << c.button;
+    EXPECT_EQ(g.world().globalLevel, c.wantLevel) << c.button;
+  }
 }
 
 TEST(LevelFlow, RetryAfterDyingOnLevelSevenPlaysLevelSixFromScratch) {

@@ -14,6 +14,8 @@ const char* kMenuScene = "Menu";
 }  // namespace
 
 void menuUI::OnClickNext() {
+  if (leaving_) return;
+  leaving_ = true;
   display* d = display::find();
   if (d) d->showAd();
   engine::Store& store = engine().store();
@@ -27,6 +29,8 @@ void menuUI::OnClickNext() {
 }
 
 void menuUI::OnClickRetry() {
+  if (leaving_) return;
+  leaving_ = true;
   if (display* d = display::find()) d->showAd();
   startRoutine(waitAndLoadScene(kLevelScene));
 }

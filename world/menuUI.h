@@ -16,6 +16,9 @@ class menuUI : public engine::Behaviour<menuUI> {
 
  private:
   engine::Routine waitAndLoadScene(std::string scene);
+  // Set by the first click: a second one before the scene changes would
+  // raise the level again and ask for another advertisement.
+  bool leaving_ = false;
 };
 
 }  // namespace game

@@ -78,12 +78,12 @@ void chest::LoadItems() {
 void chest::OnDestroyDropItems() {
   display* d = display::find();
   if (!d) return;
-  const engine::Vec3 p = gameObject().position();
-  const engine::Vec3 at{p.x, p.y - kDropOffsetY, p.z};
+  // The contents appear where the chest stood, unpushed; only the chest's
+  // own drop gets the breaking's offset and push.
+  const engine::Vec3 at = gameObject().position();
   for (int i = 0; i < kSlots; ++i) {
     if (!itemName[size_t(i)]) continue;
-    for (int n = 0; n < itemValue[size_t(i)]; ++n)
-      if (engine::GameObject* drop = d->createItem(itemIndex[size_t(i)], at)) pushDrop(*drop);
+    for (int n = 0; n < itemValue[size_t(i)]; ++n) d->createItem(itemIndex[size_t(i)], at);
     itemName[size_t(i)].reset();
     itemValue[size_t(i)] = 0;
     itemIndex[size_t(i)] = 0;

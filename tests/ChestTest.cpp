@@ -82,3 +82,28 @@ TEST(Chests, AChestPlacedFromTheInventoryIsEmptyEvenAsTheFirstOfLevelEighteen) {
   EXPECT_TRUE(g.world().createdChestStuff);  // the preset went to it and was cleared
   testsupport::expectSlots(chestAt(g, 4), emptyChest(), "next chest");
 }
+
+TEST(Chests, ABrokenChestsContentsAppearWhereItStood) {
+  GameWorld g(18);
+  g.frames(40);
+  // The level's first chest (bread x1, torch x2), on the ground within reach.
+  GameObject* placed = g.world().createBlock(game::kinds::chest, {cellCoord(1), cellCoord(1), 0});
+  ASSERT_NE(placed, nullptr);
+  game::chest& box = *placed->get<game::chest>();
+  const engine::Vec3 centre = box.gameObject().position();
+  const engine::Vec2 screen = g.engine().worldToScreen(centre.xy());
+  g.frame([&] { g.input().fingerDown(0, screen); });  // the break happens on touching down
+  ASSERT_EQ(g.count("chest(Clone)"), 0);
+  std::vector<GameObject*> contents = g.named("torchItem(Clone)");
+  for (GameObject* bread : g.named("breadItem(Clone)")) contents.push_back(bread);
+  ASSERT_EQ(contents.size(), 3u);
+  for (GameObject* drop : contents) {
+    SCOPED_TRACE(drop->name());
+    EXPECT_FLOAT_EQ(drop->position().x, centre.x);
+    EXPECT_FLOAT_EQ(drop->position().y, centre.y);
+  }
+  const std::vector<GameObject*> chestDrop = g.named("chestItem(Clone)");
+  ASSERT_EQ(chestDrop.size(), 1u);
+  EXPECT_FLOAT_EQ(chestDrop[0]->position().y, centre.y - game::kDropOffsetY);
+  g.frame([&] { g.input().fingerUp(0, screen); });
+}

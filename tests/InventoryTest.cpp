@@ -216,7 +216,7 @@ TEST(Inventory, EverySlotButtonKnowsItsSlot) {
   }
 }
 
-TEST(Chest, ResetEmptiesAndBreakingDropsEveryItemBelowTheChest) {
+TEST(Chest, ResetEmptiesAndBreakingDropsEveryItemWhereTheChestStood) {
   GameWorld g(1);
   g.frame();
   GameObject* box = g.world().createBlock(game::kinds::chest, {game::cellCoord(3), game::cellCoord(1), 0});
@@ -234,13 +234,12 @@ TEST(Chest, ResetEmptiesAndBreakingDropsEveryItemBelowTheChest) {
   EXPECT_EQ(g.count("breadItem(Clone)"), 1);
   for (auto* drop : g.named("torchItem(Clone)")) {
     EXPECT_FLOAT_EQ(drop->position().x, game::cellCoord(3));
-    EXPECT_FLOAT_EQ(drop->position().y, game::cellCoord(1) - 0.3f);
+    EXPECT_FLOAT_EQ(drop->position().y, game::cellCoord(1));
   }
   for (int i = 0; i < game::chest::kSlots; ++i) {
     EXPECT_FALSE(c->itemName[size_t(i)]) << i;
     EXPECT_EQ(c->itemValue[size_t(i)], 0) << i;
   }
-  // Gone with its chest, the pushes lift the drops before they fall back.
   c->itemName[0] = "wood";
   c->itemValue[0] = 5;
   c->itemIndex[0] = 3;
@@ -250,7 +249,4 @@ TEST(Chest, ResetEmptiesAndBreakingDropsEveryItemBelowTheChest) {
     EXPECT_EQ(c->itemValue[size_t(i)], 0);
     EXPECT_EQ(c->itemIndex[size_t(i)], 0);
   }
-  g.scene().destroy(*box);
-  g.frames(3);
-  for (auto* drop : g.named("torchItem(Clone)")) EXPECT_GT(drop->position().y, game::cellCoord(1) - 0.3f);
 }

@@ -122,7 +122,7 @@ std::string objectLine(const engine::GameObject& o, const engine::GameObject* bl
 constexpr std::string_view kNamedUi[] = {
     "LongInventory", "ChestInventory",  "CraftingInventory", "inventoryBar", "invSelect",     "movingIndicator",
     "healthBar",     "levelText",       "levelCompletedUI",  "timeText",     "levelFailedUI", "Loading",
-    "settingsPanel", "colorSwatch",     "controlsScreen",    "layoutEditor",
+    "settingsPanel", "colorSwatch",     "controlsScreen",    "layoutEditor", "newGameSure",
 };
 
 bool isNamedUi(const engine::GameObject& o) {

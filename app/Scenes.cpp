@@ -589,7 +589,7 @@ void buildMenuButtons(Scene& s, GameObject& canvas) {
   GameObject& load = button(s, &canvas, "loadGame", {0.5f, 0.5f}, {0, 110}, {380, 100}, nullptr);
   text(uiObject(s, &load, "loadGameLabel", {0.5f, 0.5f}, {20, -14}, {300, 50}), "CONTINUE", 44);
   const bool saved = hasSavedGame(store);
-  const std::string where = saved ? "LEVEL " + std::to_string(store.getInt(keys::globalLevel, 1)) : "no saved game";
+  const std::string where = saved ? "LEVEL " + std::to_string(storedLevel(store)) : "no saved game";
   text(uiObject(s, &load, "loadGameLevel", {0.5f, 0.5f}, {20, 24}, {300, 30}), where, 26, {1, 0.9f, 0.5f, 1});
   image(uiObject(s, &load, "loadGameIcon", {0, 0.5f}, {50, 0}, {52, 52}), icons.resume, kWhite, false);
   menuButton(load, &menuButtonUI::loadGame);

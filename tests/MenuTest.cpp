@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Art.h"
+#include "app/Dump.h"
 #include "menu/StickColors.h"
 #include "menu/leftRightUI.h"
 #include "menu/menuButtonUI.h"
@@ -111,6 +112,18 @@ TEST(Menu, ButtonsDimAndIconsFollowTheStore) {
   }
 }
 
+// Scripts and outside checks see the menu only through the dump.
+TEST(Menu, EveryNamedMenuObjectHasAUiLineInTheDump) {
+  Menu m(storing({{keys::globalLevel, 3}}));
+  ASSERT_TRUE(m.press("newGame"));
+  const std::string dump = game::snapshot(m.engine());
+  for (const char* name : {"newGame", "loadGame", "quitButton", "settingsButton", "settingsPanel", "closeSettings",
+                           "sound", "resetButton", "Left", "Right", "colorSwatch", "newGameSure", "yesButton",
+                           "noButton", "promoWeighted", "promoSimple"})
+    EXPECT_NE(dump.find("{\"ui\":\"" + std::string(name) + "\",\"active\":"), std::string::npos) << name;
+  EXPECT_NE(dump.find("{\"ui\":\"newGameSure\",\"active\":true,"), std::string::npos) << dump;
+}
+
 // --- play, continue, the confirmation ---
 
 // The timing itself: LevelFlow.TheMenuPlayButtonStartsTheLevelSceneAfterAShortBeat.
@@ -174,6 +187,29 @@ TEST(Menu, ContinueGoesOnWithTheStoredGameOnlyWhenThereIsOne) {
   EXPECT_EQ(saved.scene().name(), "Staza1");
   EXPECT_EQ(saved.store().getInt(keys::loadGame, -1), 1);
   EXPECT_EQ(saved.world().globalLevel, 7);
+}
+
+// The label names the level that continuing builds, whatever the store holds.
+TEST(Menu, TheContinueButtonNamesTheLevelItContinues) {
+  const struct {
+    const char* name;
+    Prepare prepare;
+    const char* label;
+  } cases[] = {
+      {"level 7", storing({{keys::globalLevel, 7}}), "LEVEL 7"},
+      {"beyond the last level", storing({{keys::globalLevel, 99}}), "LEVEL 30"},
+      {"below the first with an inventory", storing({{keys::globalLevel, -4}}, {{keys::saveInventory, "wood|1|3"}}),
+       "LEVEL 1"},
+      {"no saved game", {}, "no saved game"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menu m(c.prepare);
+    EXPECT_EQ(m.object("loadGameLevel").get<engine::Text>()->text, c.label);
+    if (!m.button("loadGame").haveLoadGame) continue;
+    ASSERT_TRUE(m.press("loadGame"));
+    EXPECT_EQ("LEVEL " + std::to_string(m.world().globalLevel), c.label);
+  }
 }
 
 TEST(Menu, QuitEndsTheApplication) {

@@ -11,6 +11,7 @@
 #include "platform/Render.h"
 #include "support/GameFixture.h"
 #include "world/Catalogue.h"
+#include "world/LevelLayouts.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -29,7 +30,7 @@ struct Floor {
     g.frames(40);
   }
   game::stick& st() { return *g.player(); }
-  Vec3 feet() { return st().gameObject().position(); }
+  Vec3 at() { return st().gameObject().position(); }
   GameWorld g;
 };
 
@@ -63,7 +64,7 @@ TEST(PlayerContacts, EachOfTheFiftyItemsIsPickedUpUnderItsOwnNameAndIndex) {
       const PickUp& p = kPickUps[i];
       SCOPED_TRACE(p.name);
       const int soundsBefore = f.g.plays(kPickUpClip);
-      ASSERT_NE(f.g.world().createItem(p.index, f.feet() + Vec3{0, 0.6f, 0}), nullptr);
+      ASSERT_NE(f.g.world().createItem(p.index, f.at() + Vec3{0, 0.6f, 0}), nullptr);
       f.g.frames(6);
       const size_t slot = i - first;
       EXPECT_EQ(f.st().inventory.itemName[slot], std::optional<std::string>(p.name));
@@ -80,7 +81,7 @@ TEST(PlayerContacts, AnItemOfAnUnknownKindIsNotPickedUp) {
   for (const char* name : {"zombiItem(Clone)", "Item(Clone)", "woodItem"}) {
     SCOPED_TRACE(name);
     GameObject& o = f.g.scene().create(name);
-    o.setLocalPosition(f.feet() + Vec3{0, 0.6f, 0});
+    o.setLocalPosition(f.at() + Vec3{0, 0.6f, 0});
     o.add<engine::Rigidbody>().mass = 0.5f;
     o.add<engine::Collider>(engine::Collider::box({0.6f, 0.6f}));
     f.g.frames(6);
@@ -122,7 +123,7 @@ TEST(PlayerContacts, BumpingADoorOpensItOnceAndOnlyLeavingItsAreaClosesIt) {
     EXPECT_EQ(f.g.plays(kDoorClip), soundsBefore + 1);
 
     ASSERT_TRUE(f.g.runUntil([&] { return door.get()->tag() == game::kTagBlock; }, 90)) << "leaving closes it";
-    EXPECT_GE(f.feet().x - 0.35f, kDoorX + kHalfCell) << "the whole player is past it";
+    EXPECT_GE(f.at().x - 0.35f, kDoorX + kHalfCell) << "the whole player is past it";
     EXPECT_FALSE(box->isTrigger());
     EXPECT_EQ(picture->sprite, d.doorSprite[0]);
     EXPECT_EQ(f.g.plays(kDoorClip), soundsBefore + 2);
@@ -131,7 +132,7 @@ TEST(PlayerContacts, BumpingADoorOpensItOnceAndOnlyLeavingItsAreaClosesIt) {
 
 TEST(PlayerContacts, ACactusHurtsFiveOnEveryNewContact) {
   Floor f;
-  const Vec3 p = f.feet();
+  const Vec3 p = f.at();
   GameObject* floor = f.g.at("stone(Clone)", {game::cellCoord(0), 0});
   ASSERT_NE(floor, nullptr);
   ASSERT_NEAR(p.x, 0, 0.8f);

@@ -61,6 +61,18 @@ void setDoor(display& d, GameObject& door, bool open) {
   door.setTag(open ? kTagUntagged : kTagBlock);
 }
 
+// Each of the player's colliders leaves the door at its own moment, and the
+// door turning into a trigger ends and restarts the contacts of a player
+// deep in it; only the last collider out has left the door's area.
+bool stillInside(const GameObject& player, const GameObject& door) {
+  const Collider* box = door.get<Collider>();
+  if (!box) return false;
+  const engine::Vec2 c = box->worldCenter(), h = box->worldHalfExtents();
+  for (const Collider* mine : player.colliders())
+    if (mine->isEnabled() && mine->overlapsRect(c - h, c + h)) return true;
+  return false;
+}
+
 }  // namespace
 
 // Rule A: while a trigger contact persists.
@@ -92,7 +104,7 @@ void stick::onTriggerExit(Collider& other) {
   } else if (name == "chest(Clone)") {
     chestCol = {};
   } else if (name == "door(Clone)") {
-    if (display* d = display::find()) setDoor(*d, o, false);
+    if (display* d = display::find(); d && !stillInside(gameObject(), o)) setDoor(*d, o, false);
   } else if (name == "merdevine(Clone)") {
     penjanje = false;
   }

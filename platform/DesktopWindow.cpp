@@ -31,6 +31,16 @@ bool onSomeDisplay(const SDL_Rect& r) {
   }
   return false;
 }
+// What was set but could not be reached, or that nothing was set.
+std::string unreachableDisplay() {
+  std::string named;
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(var); value && *value)
+      named += std::string(named.empty() ? "" : ", ") + var + "=" + value;
+  if (named.empty()) return "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)";
+  return "no display could be reached (" + named + ")";
+}
+
 }  // namespace
 
 std::string DesktopWindow::missingDisplay() {
@@ -39,7 +49,7 @@ std::string DesktopWindow::missingDisplay() {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const bool invisible = driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"));
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (invisible && !(asked && *asked)) return "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)";
+  if (invisible && !(asked && *asked)) return unreachableDisplay();
   return "";
 }
 

@@ -245,19 +245,35 @@ TEST_F(OffscreenVideo, TheWindowComesBackAtItsSizeAndFullscreenStateUnlessASizeI
 }
 
 // Without a display, play in a window stops at once with a message that
-// points to --headless (it used to run on in an invisible window).
+// points to --headless (it used to run on in an invisible window), and
+// names a display that was set but could not be reached.
 TEST(DesktopWindow, WithoutADisplayPlayStopsAndNamesHeadless) {
   const char* display = getenv("DISPLAY");
   const std::string kept = display ? display : "";
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
-  EXPECT_NE(engine::DesktopWindow::missingDisplay(), "");
-  testsupport::Program game;
-  // Bounded, so a game that wrongly plays on ends by itself.
-  const auto r = game.run({"--level", "1", "--frames", "600", "--store", game.path("store.sqlite")});
-  EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("display"), std::string::npos) << r.err;
-  if (display) setenv("DISPLAY", kept.c_str(), 1);
+  struct Case {
+    const char* display;  // nullptr: not set
+    const char* said;
+  };
+  const Case cases[] = {{nullptr, "DISPLAY and WAYLAND_DISPLAY are not set"},
+                        {":4093", "could be reached (DISPLAY=:4093)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display ? c.display : "no DISPLAY");
+    if (c.display)
+      setenv("DISPLAY", c.display, 1);
+    else
+      unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_NE(engine::DesktopWindow::missingDisplay(), "");
+    testsupport::Program game;
+    // Bounded, so a game that wrongly plays on ends by itself.
+    const auto r = game.run({"--level", "1", "--frames", "600", "--store", game.path("store.sqlite")});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+  if (display)
+    setenv("DISPLAY", kept.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
 }

@@ -1124,12 +1124,14 @@ SpritePtr slotFrame() {
   return s;
 }
 
+// Drawn over its slot, so the border stays thin: a wide one hid the count.
 SpritePtr selectFrame() {
-  Canvas s = canvas("ui.select", 20, 20);
-  border(*s, 0, 0, 20, 20, rgba(40, 40, 40));
-  border(*s, 1, 1, 18, 18, kWhite);
-  border(*s, 2, 2, 16, 16, kWhite);
-  border(*s, 3, 3, 14, 14, rgba(40, 40, 40, 160));
+  constexpr int kSide = 48;
+  Canvas s = canvas("ui.select", kSide, kSide);
+  border(*s, 0, 0, kSide, kSide, rgba(40, 40, 40));
+  border(*s, 1, 1, kSide - 2, kSide - 2, kWhite);
+  border(*s, 2, 2, kSide - 4, kSide - 4, kWhite);
+  border(*s, 3, 3, kSide - 6, kSide - 6, rgba(40, 40, 40, 160));
   return s;
 }
 

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "menu/UiSettings.h"
+#include "platform/RenderBackend.h"
 #include "platform/Ui.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/Program.h"
@@ -68,6 +70,34 @@ TEST(Hud, SlotCountsAreWhiteWithADarkRimAtTheBottomRightAndAThirdOfTheSlotHigh) 
   EXPECT_GE(t.fontSize * engine::uiUnit(count, g.engine().screenSize()), s.h / 3);
   EXPECT_NEAR(c.x + c.w, s.x + s.w, s.w * 0.1f);
   EXPECT_NEAR(c.y + c.h, s.y + s.h, s.h * 0.1f);
+}
+
+// The selection frame lies over its slot; its border must leave the count
+// of the selected stack in the open, at every shape and UI size.
+TEST(Hud, TheSelectionFrameLeavesTheSelectedSlotsCountInTheOpen) {
+  const engine::Vec2 screens[] = {{800, 600}, {1280, 720}, {720, 1280}, {2560, 1080}, {500, 700}};
+  for (engine::Vec2 screen : screens)
+    for (int setting = 0; setting < game::kUiScaleCount; ++setting) {
+      SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)) + " size " +
+                   std::to_string(setting));
+      testsupport::WorldSetup setup;
+      setup.screen = screen;
+      GameWorld g(
+          1, [setting](engine::Store& st) { game::storeUiScale(st, setting); }, 1, "Staza1", setup);
+      testsupport::give(*g.player(), {{0, "wood", 64, 3}});
+      g.frame();
+      GameObject& frame = named(g, "invSelect");
+      const engine::Sprite& picture = *frame.get<engine::Image>()->sprite;
+      // The border: the opaque run from the picture's left edge, mid-height.
+      int border = 0;
+      while (border < picture.width && picture.pixels[size_t(picture.height / 2) * picture.width + border] != 0)
+        ++border;
+      const Rect f = rectOf(g, "invSelect");
+      const float band = f.w * float(border) / float(picture.width);
+      const Rect count = engine::uiRect(*named(g, "invButton1").child(1), g.engine().screenSize());
+      EXPECT_LE(count.x + count.w, f.x + f.w - band);
+      EXPECT_LE(count.y + count.h, f.y + f.h - band);
+    }
 }
 
 TEST(Hud, TheHealthBarHasAHeartBesideItClearOfTheSlotsAndDeathTakesBothAway) {

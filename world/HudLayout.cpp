@@ -53,7 +53,7 @@ void sizeSlot(GameObject& slot, float side) {
     const float h = side * kCountShare;
     if (RectTransform* rt = transform(count)) {
       rt->anchor = rt->pivot = {1, 1};
-      rt->offset = {-side * 0.06f, -side * 0.03f};
+      rt->offset = {-side * 0.06f, -side * 0.06f};  // clear of the selection frame
       rt->size = {side - 8, h * 1.1f};
     }
     if (auto* t = count->get<engine::Text>()) t->fontSize = h;

@@ -158,11 +158,16 @@ class ScriptPlayer {
       case ScriptAction::Give: return carryOut(c, giveItems(c.index, c.count));
       case ScriptAction::Spawn: return carryOut(c, spawnTemplate(c.name == "block", c.index, c.x, c.y));
       case ScriptAction::Dump: return hooks_.dump(c.line);
-      case ScriptAction::Screenshot:
-        if (!hooks_.screenshot(c.text)) fail(c.line, "could not save the picture '" + c.text + "'");
-        return;
+      case ScriptAction::Screenshot: return screenshot(c);
       case ScriptAction::Quit: quit_ = true; return;
     }
+  }
+
+  // A FIFO at the picture's path would hold the run until something reads it.
+  void screenshot(const ScriptCommand& c) {
+    if (std::string kind = engine::nonRegularKind(c.text); !kind.empty())
+      fail(c.line, "the picture '" + c.text + "' is " + kind + ", not a regular file");
+    if (!hooks_.screenshot(c.text)) fail(c.line, "could not save the picture '" + c.text + "'");
   }
 
   // Set-up commands report why they could not be done; that ends the run.

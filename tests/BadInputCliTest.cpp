@@ -106,6 +106,7 @@ TEST_F(BadInput, RunsLongerThanADayAreRefusedNamingTheLine) {
 TEST_F(BadInput, AFileArgumentThatIsNoRegularFileIsRefusedWithoutWaiting) {
   fs::create_directory(path("dir"));
   const std::string pipe = fifo("fifo");
+  const std::string picturePipe = fifo("fifo.png");
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -120,6 +121,10 @@ TEST_F(BadInput, AFileArgumentThatIsNoRegularFileIsRefusedWithoutWaiting) {
       {{"--store", store(), "--script", pipe}, "script " + pipe + ":0: the script is a FIFO, not a regular file"},
       {{"--store", store(), "--script", "/dev/null"}, "the script is a device"},
       {{"--store", store(), "--screenshot", path("dir") + "/.png"}, "--screenshot"},
+      {{"--store", store(), "--config", pipe}, "--config '" + pipe + "' is a FIFO, not a regular file"},
+      {{"--store", store(), "--autoplay", "--record", pipe}, "--record '" + pipe + "' is a FIFO"},
+      {{"--store", store(), "--script", write("shot.txt", "t=0 screenshot " + picturePipe + "\n")},
+       "shot.txt:1: the picture '" + picturePipe + "' is a FIFO, not a regular file"},
   };
   fs::create_directory(path("dir") + "/.png");
   for (const Case& c : cases) {

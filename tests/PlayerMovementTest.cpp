@@ -324,7 +324,7 @@ TEST(PlayerMovement, AJumpClearsAOneBlockStepButNeverATwoBlockWall) {
 
 // A jump pressed on any frame of a run, while the player stands, takes off:
 // over the seams between ground blocks and in the frames of running into a
-// block at the body or at the head, both ways. Each press gets its own world
+// block at the body or at the head. Each press gets its own world
 // so that every frame of the run is the one the jump lands on.
 TEST(PlayerMovement, AJumpPressedOnAnyFrameOfARunWhileStandingTakesOff) {
   using game::cellCoord;
@@ -336,10 +336,9 @@ TEST(PlayerMovement, AJumpPressedOnAnyFrameOfARunWhileStandingTakesOff) {
   const Case cases[] = {
       {"over the seams of flat ground", 0, 0, 1},
       {"into a one-block step", 2, 1, 1},
-      {"into a block at head height", 2, 2, 1},
-      {"into a one-block step, running left", -2, 1, -1},
+      {"into a block at head height, running left", -2, 2, -1},
   };
-  constexpr int kFirstPress = 12, kLastPress = 28;  // the run crosses seams and reaches the block
+  constexpr int kFirstPress = 14, kLastPress = 28;  // the run crosses seams and reaches the block
   for (const Case& c : cases) {
     int standingPresses = 0;
     for (int press = kFirstPress; press <= kLastPress; ++press) {

@@ -188,7 +188,12 @@ void PlayerBot::steerOffFire(Now& n) {
   const Terrain& t = n.terrain;
   Cell below = n.feet;
   while (below.row > t.lowestRow() && t.open(below) && !t.at(below).fire) below = below.below();
-  if (!fireIn(t, below)) return;
+  // Over a clear column with the body's edge in the fire beside it, each
+  // touch throws it up again on the spot: into the middle of the column.
+  if (!fireIn(t, below)) {
+    if (touchingFire(n.sight)) approach(n, Terrain::centreOf(below).x);
+    return;
+  }
   for (int k = 1; k <= kFireSteer; ++k)
     for (int d : {-1, 1}) {
       const Cell c{below.col + d * k, below.row};

@@ -1,4 +1,5 @@
 // The player's four contact rules: trigger stay/exit, solid enter/stay.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -83,6 +84,8 @@ void stick::onTriggerStay(Collider& other) {
     playerDied();
   } else if (o.tag() == kTagBlock) {
     colGround = true;
+    if (std::find(groundContacts.begin(), groundContacts.end(), other.id()) == groundContacts.end())
+      groundContacts.push_back(other.id());
   } else if (name == "chest(Clone)") {
     chestCol = &o;
   } else if (name == "merdevine(Clone)") {
@@ -100,7 +103,11 @@ void stick::onTriggerExit(Collider& other) {
   GameObject& o = other.gameObject();
   const std::string& name = o.name();
   if (o.tag() == kTagBlock) {
-    colGround = false;
+    // Only the last block out takes the ground away: running over the seam
+    // between two blocks, or bouncing off a wall onto the block beneath,
+    // must not swallow a jump.
+    std::erase(groundContacts, other.id());
+    colGround = !groundContacts.empty();
   } else if (name == "chest(Clone)") {
     chestCol = {};
   } else if (name == "door(Clone)") {

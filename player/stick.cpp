@@ -95,6 +95,7 @@ void stick::update() {
 }
 
 void stick::fixedUpdate() {
+  groundContacts.clear();  // this step's contacts name them again
   engine::Rigidbody* rb = body();
   if (!rb) return;
   if (left)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ class stick : public engine::Behaviour<stick> {
   bool up = false;
   bool move = false;
   bool colGround = false;
+  // The "block" colliders in trigger contact this step: leaving one of two
+  // touching blocks keeps the player on the ground.
+  std::vector<uint32_t> groundContacts;
   bool ladderStayed = false;  // a ladder overlap persisted through the last step
 };
 

@@ -62,6 +62,14 @@ const World kWorlds[] = {
     {"LavaInTheWayGoesWithoutATouch", [](GameWorld& g) { put(g, game::kinds::lava, 2, 1); }, 100},
     {"CactusInTheWayGoesWithoutATouch", [](GameWorld& g) { put(g, game::kinds::kaktus, 2, 1); }, 100},
     {"FireIsJumped", [](GameWorld& g) { put(g, game::kinds::fire, 2, 1); }, 92},
+    // Thrown up with the body's edge in the fire beside a clear column, it
+    // gets out rather than being thrown up on the spot again and again.
+    {"TwoFiresInARowAreCrossed",
+     [](GameWorld& g) {
+       put(g, game::kinds::fire, 2, 1);
+       put(g, game::kinds::fire, 3, 1);
+     },
+     76},
     {"TntBesideThePlayerIsOutrun", [](GameWorld& g) { putTarget(g, game::kinds::tnt, 1, 1); }, 100},
     {"ACreeperIsKilledOrOutrun", [](GameWorld& g) { putTarget(g, game::kinds::creeper, 3, 1); }, 51},
     {"AZombieIsKilled", [](GameWorld& g) { putTarget(g, game::kinds::zombi, 3, 1); }, 80},

@@ -130,6 +130,36 @@ TEST(PlayerContacts, BumpingADoorOpensItOnceAndOnlyLeavingItsAreaClosesIt) {
   }
 }
 
+// Standing across the seam of two blocks: taking either away leaves the
+// player on the ground; taking the second away too takes it.
+TEST(PlayerContacts, TheGroundLastsWhileAnyBlockIsUnderfootAndGoesWithTheLast) {
+  const float kSeamX = game::cellCoord(1) / 2;
+  for (const int firstGone : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "column " << firstGone << " goes first");
+    Floor f;
+    GameObject& body = f.st().gameObject();
+    body.setPosition({kSeamX, body.position().y, 0});
+    f.g.frames(10);
+    ASSERT_TRUE(f.st().colGroundNow());
+    auto breakColumn = [&](int col) {
+      GameObject* block = f.g.at("stone(Clone)", {game::cellCoord(col), 0});
+      ASSERT_TRUE(block);
+      f.g.scene().destroy(*block);
+    };
+
+    breakColumn(firstGone);
+    for (int i = 0; i < 3; ++i) {
+      f.g.frame();
+      EXPECT_TRUE(f.st().colGroundNow()) << "frame " << i << " after the first block went";
+    }
+    breakColumn(1 - firstGone);
+    f.g.frames(2);
+    EXPECT_FALSE(f.st().colGroundNow());
+    f.st().Jump();
+    EXPECT_LT(f.st().gameObject().get<engine::Rigidbody>()->velocity().y, 1.0f) << "no jump from thin air";
+  }
+}
+
 TEST(PlayerContacts, ACactusHurtsFiveOnEveryNewContact) {
   Floor f;
   const Vec3 p = f.at();

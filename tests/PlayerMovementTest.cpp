@@ -322,6 +322,43 @@ TEST(PlayerMovement, AJumpClearsAOneBlockStepButNeverATwoBlockWall) {
   }
 }
 
+// A jump pressed on any frame of a run, while the player stands, takes off:
+// over the seams between ground blocks and in the frames of running into a
+// block at the body or at the head. Each press gets its own world
+// so that every frame of the run is the one the jump lands on.
+TEST(PlayerMovement, AJumpPressedOnAnyFrameOfARunWhileStandingTakesOff) {
+  using game::cellCoord;
+  struct Case {
+    const char* situation;
+    int column, row;  // the block run into (none when row is 0)
+    float direction;
+  };
+  const Case cases[] = {
+      {"over the seams of flat ground", 0, 0, 1},
+      {"into a one-block step", 2, 1, 1},
+      {"into a block at head height, running left", -2, 2, -1},
+  };
+  constexpr int kFirstPress = 14, kLastPress = 28;  // the run crosses seams and reaches the block
+  for (const Case& c : cases) {
+    int standingPresses = 0;
+    for (int press = kFirstPress; press <= kLastPress; ++press) {
+      SCOPED_TRACE(testing::Message() << c.situation << ", pressed on frame " << press << " of the run");
+      GameWorld g(1);
+      Player p{g};
+      if (c.row > 0) g.world().createBlock(game::kinds::stone, {cellCoord(c.column), cellCoord(c.row), 0});
+      p.settle();
+      const float standingY = p.pos().y;
+      g.joy(c.direction, 0);
+      g.frames(press);
+      if (std::fabs(p.vel().y) > 0.01f || std::fabs(p.pos().y - standingY) > 0.01f) continue;
+      ++standingPresses;
+      ASSERT_TRUE(g.press("jumpButton"));
+      EXPECT_GT(peakHeightAfter(g, p, 12) - standingY, 1.0f) << "at x=" << p.pos().x;
+    }
+    EXPECT_GE(standingPresses, kLastPress - kFirstPress) << c.situation;
+  }
+}
+
 // Running off a ledge across a gap to a block of the same height: the drop
 // on the way meets that block's top corner. The player must end on top of
 // it or down in the gap, never wedged on the corner.

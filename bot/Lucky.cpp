@@ -48,20 +48,25 @@ Route PlayerBot::routeWithBlocksToSpare(Now& n, const std::vector<const Thing*>&
 // off a still body), then break it and brace.
 void PlayerBot::breakFromHere(Now& n, const Thing& lucky) {
   Route out;
+  const float middle = Terrain::centreOf(n.feet).x;
   if (escapeCost(n, n.feet, lucky.centre, &out))
     for (const Step& s : out.steps)
-      for (Cell c : s.breaks) {
-        standStill();
-        breakCell(n, c);
-        return;
-      }
-  const float middle = Terrain::centreOf(n.feet).x;
+      for (Cell c : s.breaks) return clearWayOut(n, c, middle);
   if (std::fabs(n.sight.player.centre.x - middle) > kCentredToBreak) return approach(n, middle);
   if (std::fabs(n.sight.player.velocity.x) > kStill) return standStill();
   if (tapFromHere(n, lucky)) {
     braceUntil_ = n.sight.time + kBraceTime;
     braceTo_ = out.found ? std::optional<Cell>(out.end) : std::nullopt;
   }
+}
+
+// The way out was found with taps from the middle of the spot: a block out
+// of reach from off the middle is broken from there.
+void PlayerBot::clearWayOut(Now& n, Cell c, float middle) {
+  if (!inReach(n, Terrain::centreOf(c)) && std::fabs(n.sight.player.centre.x - middle) > kCentredToClear)
+    return approach(n, middle);
+  standStill();
+  breakCell(n, c);
 }
 
 // How quickly one gets from `spot` to where a blast at the lucky block

@@ -131,6 +131,7 @@ class PlayerBot {
     double penalty;
   };
   void breakFromHere(Now& n, const Thing& lucky);
+  void clearWayOut(Now& n, Cell c, float middle);
   std::optional<double> escapeCost(Now& n, Cell spot, Vec2 lucky, Route* out = nullptr);
   Route routeWithBlocksToSpare(Now& n, const std::vector<const Thing*>& luckies);
   std::vector<Spare> spareBlocks(const Now& n, const Route& wanted) const;

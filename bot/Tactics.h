@@ -34,6 +34,7 @@ inline constexpr double kEscapeBudget = 1.1;     // seconds of route to that spo
 inline constexpr double kBraceTime = 0.45;       // after a lucky block breaks, the outcome shows in 0.3 s
 
 inline constexpr float kCentredToBreak = 0.3f;   // off the middle of its column, the box reaches the next
+inline constexpr float kCentredToClear = 0.1f;   // the way out is planned with taps from the middle
 inline constexpr float kStill = 0.3f;            // speed below which the player counts as standing
 inline constexpr double kEscapeWeight = 0.3;     // of the way out's cost, added to the spot's
 inline constexpr double kNoEscapeCost = 8;       // a spot with no way out, if nothing better

@@ -73,29 +73,48 @@ std::vector<std::string> foreignLines(const std::string& record) {
   return out;
 }
 
+// The bot wins the level with this seed, and its record replays to the same end.
+void playAndReplay(const std::string& level, const std::string& seed) {
+  SCOPED_TRACE("level " + level + ", seed " + seed);
+  testsupport::Program p;
+  const auto played = p.run({"--headless", "--level", level, "--seed", seed, "--store", p.path("bot.sqlite"),
+                             "--autoplay", "--record", p.path("record.txt"), "--dump", p.path("bot.jsonl")});
+  const Ending bot = endingOf(readFile(p.path("bot.jsonl")));
+  EXPECT_TRUE(played.status == 0 && bot.finished())
+      << "level " << level << " (seed " << seed << ") was not completed by the bot: " << played.err;
+  const std::string record = readFile(p.path("record.txt"));
+  EXPECT_EQ(foreignLines(record), std::vector<std::string>{}) << "level " << level << ": not a player's input";
+
+  const auto replayed = p.run({"--headless", "--level", level, "--seed", seed, "--store", p.path("replay.sqlite"),
+                               "--script", p.path("record.txt"), "--dump", p.path("replay.jsonl")});
+  const Ending replay = endingOf(readFile(p.path("replay.jsonl")));
+  EXPECT_TRUE(replayed.status == 0 && replay.finished())
+      << "level " << level << " (seed " << seed << "): the bot's record did not replay to a completed level; "
+      << replay.where() << " " << replayed.err;
+  EXPECT_EQ(readFile(p.path("bot.jsonl")), readFile(p.path("replay.jsonl")))
+      << "level " << level << " (seed " << seed << "): the replay did not end as the bot's run did";
+}
+
 class BotPlays : public ::testing::TestWithParam<int> {};
 
 TEST_P(BotPlays, TheLevelAndItsRecordReplays) {
-  const std::string level = std::to_string(GetParam());
-  for (const std::string& seed : seeds()) {
-    SCOPED_TRACE("level " + level + ", seed " + seed);
-    testsupport::Program p;
-    const auto played = p.run({"--headless", "--level", level, "--seed", seed, "--store", p.path("bot.sqlite"),
-                               "--autoplay", "--record", p.path("record.txt"), "--dump", p.path("bot.jsonl")});
-    const Ending bot = endingOf(readFile(p.path("bot.jsonl")));
-    EXPECT_TRUE(played.status == 0 && bot.finished())
-        << "level " << level << " (seed " << seed << ") was not completed by the bot: " << played.err;
-    const std::string record = readFile(p.path("record.txt"));
-    EXPECT_EQ(foreignLines(record), std::vector<std::string>{}) << "level " << level << ": not a player's input";
+  for (const std::string& seed : seeds()) playAndReplay(std::to_string(GetParam()), seed);
+}
 
-    const auto replayed = p.run({"--headless", "--level", level, "--seed", seed, "--store", p.path("replay.sqlite"),
-                                 "--script", p.path("record.txt"), "--dump", p.path("replay.jsonl")});
-    const Ending replay = endingOf(readFile(p.path("replay.jsonl")));
-    EXPECT_TRUE(replayed.status == 0 && replay.finished())
-        << "level " << level << " (seed " << seed << "): the bot's record did not replay to a completed level; "
-        << replay.where() << " " << replayed.err;
-    EXPECT_EQ(readFile(p.path("bot.jsonl")), readFile(p.path("replay.jsonl")))
-        << "level " << level << " (seed " << seed << "): the replay did not end as the bot's run did";
+// Seeds that once lost a level, whatever LUCKY_BOT_SEEDS lists.
+struct OnceLost {
+  int level;
+  const char* seed;
+  const char* how;
+};
+const OnceLost kOnceLost[] = {
+    {30, "2", "off the middle of its spot, it stood still before a block on the way out that only the middle reaches"},
+};
+
+TEST(BotPlaysAgain, SeedsThatOnceLostALevel) {
+  for (const OnceLost& c : kOnceLost) {
+    SCOPED_TRACE(c.how);
+    playAndReplay(std::to_string(c.level), c.seed);
   }
 }
 

@@ -16,11 +16,11 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 using testsupport::GameWorld;
+using testsupport::kNoLevel;
 namespace kinds = game::kinds;
 
 namespace {
 
-constexpr int kNoLevel = 31;  // builds nothing: the test lays its own floor
 
 struct Field {
   explicit Field(bool sound = true, uint64_t seed = 1)

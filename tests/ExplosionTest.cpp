@@ -18,11 +18,11 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 using testsupport::GameWorld;
+using testsupport::kNoLevel;
 namespace kinds = game::kinds;
 
 namespace {
 
-constexpr int kNoLevel = 31;  // builds nothing: the test lays its own floor
 
 struct Arena {
   explicit Arena(bool sound = true)

@@ -25,11 +25,11 @@ using engine::Vec2;
 using engine::Vec3;
 using testsupport::expectWithin;
 using testsupport::GameWorld;
+using testsupport::kNoLevel;
 namespace kinds = game::kinds;
 
 namespace {
 
-constexpr int kNoLevel = 31;  // builds nothing: the test lays its own floor
 constexpr int kPigCall = 16, kChickenCall = 10;
 
 float cell(int k) { return game::cellCoord(k); }

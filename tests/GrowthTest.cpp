@@ -21,11 +21,11 @@ using engine::Vec2;
 using engine::Vec3;
 using testsupport::expectWithin;
 using testsupport::GameWorld;
+using testsupport::kNoLevel;
 namespace kinds = game::kinds;
 
 namespace {
 
-constexpr int kNoLevel = 31;  // builds nothing: the test lays its own ground
 constexpr float kCell = game::kGrid;
 
 struct Garden {

@@ -16,12 +16,12 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 using testsupport::GameWorld;
+using testsupport::kNoLevel;
 namespace kinds = game::kinds;
 namespace keys = game::keys;
 
 namespace {
 
-constexpr int kNoLevel = 31;
 
 // The player on a stone floor, standing.
 struct Ground {

@@ -16,11 +16,11 @@
 using engine::GameObject;
 using engine::Vec3;
 using testsupport::GameWorld;
+using testsupport::kNoLevel;
 namespace kinds = game::kinds;
 
 namespace {
 
-constexpr int kNoLevel = 31;
 constexpr int kPickUpClip = 12, kDoorClip = 5;
 
 // The player standing on a stone floor from column -10 to 10.

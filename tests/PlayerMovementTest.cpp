@@ -19,6 +19,7 @@
 
 using engine::Vec2;
 using testsupport::GameWorld;
+using testsupport::kNoLevel;
 
 namespace {
 
@@ -416,7 +417,6 @@ TEST(PlayerMovement, ThePictureFollowsStandingRunningAndSwinging) {
 // after a frame and as the distance covered in one second on flat ground.
 TEST(PlayerMovement, SpeedsReadAsWrittenOnFlatGround) {
   using game::cellCoord;
-  constexpr int kNoLevel = 31;  // builds nothing: the floor is laid here
   struct Case {
     const char* what;
     // Sets the motion going; returns what moves.

@@ -18,11 +18,11 @@ using engine::GameObject;
 using engine::Vec2;
 using game::cellCoord;
 using testsupport::GameWorld;
+using testsupport::kNoLevel;
 namespace kinds = game::kinds;
 
 namespace {
 
-constexpr int kNoLevel = 31;  // builds nothing: the test lays its own blocks
 constexpr float kHalfBlock = game::kGrid / 2;
 // The wall: one block thick, in column 3, rows 1..8 on a floor of row 0.
 constexpr float kWallX = 3 * game::kGrid;

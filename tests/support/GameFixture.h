@@ -34,6 +34,10 @@ struct WorldSetup {
   std::string storePath;            // empty: a fresh store in the test's own folder
 };
 
+// A level number without a layout: GameWorld builds nothing for it, and the
+// test lays its own floor.
+inline constexpr int kNoLevel = 31;
+
 class GameWorld {
  public:
   // Starts the level scene at `level` (or the named scene), after `prepare`

@@ -105,7 +105,7 @@ bool PlayerBot::waitOutBlasts(Now& n) {
 
 bool PlayerBot::breakSpawners(Now& n) {
   for (const Thing* s : thingsOf(n.sight, ThingKind::Spawner))
-    if (reachTo(n, *s, false)) return true;
+    if (reachTo(n, *s)) return true;
   return false;
 }
 

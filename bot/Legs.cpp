@@ -81,12 +81,11 @@ bool PlayerBot::prepare(Now& n, const Step& s) {
   // An animal in the way does not move aside: it goes, and leaves its meat.
   for (Cell c : {s.to, s.to.above()})
     if (uint32_t animal = n.terrain.at(c).animal)
-      for (const Thing& t : n.sight.things)
-        if (t.id == animal && inReach(n, t.centre)) {
-          standStill();
-          tapThing(n, t);
-          return false;
-        }
+      if (const Thing* t = thingWithId(n.sight, animal); t && inReach(n, t->centre)) {
+        standStill();
+        tapThing(n, *t);
+        return false;
+      }
   for (Cell c : s.breaks) {
     if (!n.terrain.solid(c)) continue;
     standStill();

@@ -143,12 +143,11 @@ bool PlayerBot::gatherBlocks(Now& n, const Route& wanted) {
 }
 
 // Goes to where `t` is in reach and taps it.
-bool PlayerBot::reachTo(Now& n, const Thing& t, bool withEscape) {
+bool PlayerBot::reachTo(Now& n, const Thing& t) {
   if (flying(n)) return true;
   Route r = plan(n, [&](Cell feet) -> std::optional<double> {
     if (distance(standingCentre(feet), t.centre) >= kReach) return std::nullopt;
-    if (!withEscape) return 0.0;
-    return escapeCost(n, feet, t.centre).value_or(kNoEscapeCost);
+    return 0.0;
   });
   if (!r.found) return false;
   if (!r.steps.empty()) {

@@ -79,7 +79,7 @@ bool PlayerBot::waitForLastTargets(Now& n) {
 
 // Stays put, unless that is in fire.
 void PlayerBot::waitHere(Now& n) {
-  if (!n.settled) return continueInAir(n);
+  if (flying(n)) return;
   if (touchingFire(n.sight)) {
     Route r = plan(n, [&](Cell feet) -> std::optional<double> {
       if (fireIn(n.terrain, feet)) return std::nullopt;

@@ -136,7 +136,7 @@ class PlayerBot {
   Route routeWithBlocksToSpare(Now& n, const std::vector<const Thing*>& luckies);
   std::vector<Spare> spareBlocks(const Now& n, const Route& wanted) const;
   bool gatherBlocks(Now& n, const Route& wanted);
-  bool reachTo(Now& n, const Thing& t, bool withEscape);
+  bool reachTo(Now& n, const Thing& t);
 
   double giveUpAfter_;
   Hands hands_;

@@ -19,8 +19,7 @@ inline Vec2 standingCentre(Cell feet) {
 inline bool isFood(const Slot& s) { return s.food && s.count > 0; }
 
 inline bool isBuilding(const Slot& s) {
-  const auto& no = tactics::kNotForBuilding;
-  return s.building && s.count > 0 && std::find(no.begin(), no.end(), s.name) == no.end();
+  return s.building && s.count > 0 && !tactics::notForBuilding(s.name);
 }
 
 inline bool isFoe(const Thing& t) { return t.kind == ThingKind::Zombie || t.kind == ThingKind::Creeper; }

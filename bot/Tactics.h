@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -81,5 +82,8 @@ inline constexpr double kGiveUpAfter = 240;
 inline constexpr std::array<std::string_view, 5> kUntappable{"tnt", "fire", "trava", "gold", "diamond"};
 // Never built with, though solid: they hurt, call zombies, or need ground under them.
 inline constexpr std::array<std::string_view, 4> kNotForBuilding{"kaktus", "spawner", "luckyBlock", "door"};
+inline bool notForBuilding(std::string_view name) {
+  return std::find(kNotForBuilding.begin(), kNotForBuilding.end(), name) != kNotForBuilding.end();
+}
 
 }  // namespace bot::tactics

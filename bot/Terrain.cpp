@@ -21,8 +21,7 @@ bool untappable(const std::string& name) {
 }
 
 bool goodForBuilding(const Thing& t) {
-  return t.building && std::find(tactics::kNotForBuilding.begin(), tactics::kNotForBuilding.end(), t.name) ==
-                           tactics::kNotForBuilding.end();
+  return t.building && !tactics::notForBuilding(t.name);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bot/Reading.h"
 #include "bot/Tactics.h"
 
 namespace bot {
@@ -76,7 +77,7 @@ float clearance(Vec2 lo, Vec2 hi, const Danger& d) {
 }
 
 void playerBoxAt(Cell feet, Vec2& lo, Vec2& hi) {
-  const Vec2 c = Terrain::centreOf(feet) + Vec2{0, -kGrid / 2 + kFootDrop};
+  const Vec2 c = standingCentre(feet);
   lo = c - kPlayerHalf;
   hi = c + kPlayerHalf;
 }
@@ -87,7 +88,7 @@ void playerBox(const PlayerSight& p, Vec2& lo, Vec2& hi) {
 }
 
 bool safeSpot(const Terrain& t, Cell feet, const std::vector<Danger>& dangers, float margin) {
-  if (t.at(feet).fire || t.at(feet.above()).fire) return false;  // no waiting in fire
+  if (fireIn(t, feet)) return false;  // no waiting in fire
   Vec2 lo, hi;
   playerBoxAt(feet, lo, hi);
   for (const Danger& d : dangers)

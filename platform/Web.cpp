@@ -13,7 +13,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -29,11 +28,9 @@ constexpr long kMaxRedirects = 3;
 constexpr int kIdlePollMs = 1000;  // curl_multi_wakeup ends the wait early
 using Clock = std::chrono::steady_clock;
 
-// The "Name: value" line for curl, or an error when it could smuggle in another header.
-std::optional<std::string> headerLine(const std::string& name, const std::string& value, std::string& error) {
-  if (name.empty()) return std::string();
-  error = detail::headerProblem(name, value);
-  if (!error.empty()) return std::nullopt;
+// The "Name: value" line for curl (none for an empty name), of a header already checked.
+std::string headerLine(const std::string& name, const std::string& value) {
+  if (name.empty()) return "";
   // curl drops "Name:" with nothing after it; "Name;" sends it empty.
   return value.empty() ? name + ";" : name + ": " + value;
 }
@@ -191,17 +188,10 @@ struct WebClient::Worker {
   WebRequestPtr request(bool wantsBytes, const std::string& url, const std::string& headerName,
                         const std::string& headerValue, size_t maxBytes) {
     WebRequestPtr request = Writer::make(wantsBytes);
-    std::string error;
-    const std::optional<std::string> header = headerLine(headerName, headerValue, error);
-    if (!isWebUrl(url)) {
-      Writer::fail(*request, 0, "only http and https links are allowed");
-    } else if (!limits.allowPlainHttp && !detail::isHttps(url)) {
-      Writer::fail(*request, 0, "only https links are allowed");
-    } else if (!header) {
-      Writer::fail(*request, 0, error);
-    } else {
-      submit(Job{request, url, *header, maxBytes ? maxBytes : limits.maxBytes});
-    }
+    if (std::string problem = detail::requestProblem(limits, url, headerName, headerValue); !problem.empty())
+      Writer::fail(*request, 0, problem);
+    else
+      submit(Job{request, url, headerLine(headerName, headerValue), maxBytes ? maxBytes : limits.maxBytes});
     return request;
   }
 

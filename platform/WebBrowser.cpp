@@ -133,13 +133,8 @@ struct WebClient::Worker {
   WebRequestPtr request(bool wantsBytes, const std::string& url, const std::string& headerName,
                         const std::string& headerValue, size_t maxBytes) {
     WebRequestPtr request = Writer::make(wantsBytes);
-    const std::string headerError = headerName.empty() ? "" : detail::headerProblem(headerName, headerValue);
-    if (!isWebUrl(url)) {
-      Writer::fail(*request, 0, "only http and https links are allowed");
-    } else if (!limits.allowPlainHttp && !detail::isHttps(url)) {
-      Writer::fail(*request, 0, "only https links are allowed");
-    } else if (!headerError.empty()) {
-      Writer::fail(*request, 0, headerError);
+    if (std::string problem = detail::requestProblem(limits, url, headerName, headerValue); !problem.empty()) {
+      Writer::fail(*request, 0, problem);
     } else {
       const int id = ++lastId;
       pending.emplace(id, request);

@@ -47,15 +47,20 @@ bool isHeaderNameChar(char c) {
 
 }  // namespace
 
-std::string detail::headerProblem(const std::string& name, const std::string& value) {
-  if (!std::all_of(name.begin(), name.end(), isHeaderNameChar)) return "invalid header name";
-  if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return "header value contains a line break";
-  return "";
-}
-
 bool detail::isHttps(const std::string& url) { return hasScheme(url, {"https://"}); }
 
 bool isWebUrl(const std::string& url) { return hasScheme(url, {"http://", "https://"}); }
+
+std::string detail::requestProblem(const WebLimits& limits, const std::string& url, const std::string& headerName,
+                                   const std::string& headerValue) {
+  if (!isWebUrl(url)) return "only http and https links are allowed";
+  if (!limits.allowPlainHttp && !isHttps(url)) return "only https links are allowed";
+  if (headerName.empty()) return "";
+  if (!std::all_of(headerName.begin(), headerName.end(), isHeaderNameChar)) return "invalid header name";
+  if (headerValue.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+    return "header value contains a line break";
+  return "";
+}
 
 bool isOpenableLink(const std::string& url) { return hasScheme(url, {"https://", "market://", "itms-apps://"}); }
 

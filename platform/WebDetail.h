@@ -31,8 +31,11 @@ struct WebRequestWriter {
 // True for an absolute https:// address without spaces or control characters.
 bool isHttps(const std::string& url);
 
-// Why a custom header must not be sent (a bad name, a value that could
-// smuggle in another header), or empty when it may.
-std::string headerProblem(const std::string& name, const std::string& value);
+// Why a request must not go anywhere (not a web address, plain http where
+// only https may go, a custom header with a bad name or a value that could
+// smuggle in another header), or empty when it may. An empty header name
+// means no header.
+std::string requestProblem(const WebLimits& limits, const std::string& url, const std::string& headerName,
+                           const std::string& headerValue);
 
 }  // namespace engine::detail

@@ -9,6 +9,7 @@
 
 #include "app/Config.h"
 #include "app/Script.h"
+#include "platform/InputBindings.h"
 #include "platform/NumberText.h"
 #include "world/LevelLayouts.h"
 #include "world/WorldBounds.h"
@@ -195,7 +196,18 @@ const OptionSpec kOptions[] = {
     {"--help", nullptr, "show this text", setHelp},
 };
 
+// Short spellings other tools have taught every player.
+constexpr std::pair<std::string_view, std::string_view> kShortNames[] = {{"-h", "--help"}};
+
+std::string_view shortNameOf(std::string_view name) {
+  for (auto [shortName, longName] : kShortNames)
+    if (name == longName) return shortName;
+  return {};
+}
+
 const OptionSpec* findOption(std::string_view name) {
+  for (auto [shortName, longName] : kShortNames)
+    if (name == shortName) name = longName;
   for (const auto& spec : kOptions)
     if (name == spec.name) return &spec;
   return nullptr;
@@ -242,6 +254,27 @@ std::string framesWithinLimit(const Options& o) {
          std::to_string(o.framesPerSecond()) + " frames per second (at most " + std::to_string(most) + ")";
 }
 
+// Breaks every line wider than `width` at spaces; the rest of a table row
+// lines up under its text (after the first gap of two spaces).
+std::string fitWidth(const std::string& text, size_t width) {
+  std::istringstream in(text);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    const size_t lead = line.find_first_not_of(' ');
+    const size_t gap = lead == std::string::npos ? std::string::npos : line.find("  ", lead);
+    const size_t textAt = gap == std::string::npos ? 0 : line.find_first_not_of(' ', gap);
+    const std::string hang(textAt != std::string::npos && textAt < width / 2 ? textAt : lead, ' ');
+    while (line.size() > width) {
+      const size_t cut = line.rfind(' ', width);
+      if (cut == std::string::npos || cut <= hang.size()) break;
+      out += line.substr(0, line.find_last_not_of(' ', cut) + 1) + "\n";
+      line = hang + line.substr(cut + 1);
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
 // Breaks a long list into indented lines at spaces.
 std::string wrapWords(const std::string& text, const std::string& indent, size_t width) {
   std::istringstream in(text);
@@ -254,6 +287,33 @@ std::string wrapWords(const std::string& text, const std::string& indent, size_t
     line += (line.empty() ? "" : " ") + word;
   }
   return line.empty() ? out : out + indent + line + "\n";
+}
+
+// What the mouse does besides tapping the world (fixed, not in the bindings).
+constexpr std::pair<engine::Action, const char*> kMouseToo[] = {{engine::Action::Attack, "right mouse button"}};
+
+// The controls a new player has, a row per action, from the bindings' own defaults.
+std::string defaultControls() {
+  const engine::InputBindings defaults = engine::InputBindings::defaults();
+  std::string rows;
+  auto row = [&rows](std::string action, const std::string& controls) {
+    action.resize(std::max<size_t>(action.size() + 2, 16), ' ');
+    rows += "  " + action + controls + "\n";
+  };
+  for (int i = 0; i < engine::kActionCount; ++i) {
+    const auto a = engine::Action(i);
+    std::string controls;
+    for (int slot = 0; slot <= engine::InputBindings::kKeysPerAction; ++slot) {
+      const bool pad = slot == engine::InputBindings::kKeysPerAction;
+      const std::string& name = pad ? defaults.pad(a) : defaults.key(a, slot);
+      if (!name.empty()) controls += (controls.empty() ? "" : ", ") + engine::controlLabel({pad, name});
+    }
+    for (auto [action, button] : kMouseToo)
+      if (action == a) controls += std::string(", ") + button;
+    row(engine::actionInfo(a).label, controls);
+  }
+  row("Break, place", "left mouse button on a block in reach");
+  return rows;
 }
 
 }  // namespace
@@ -289,7 +349,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args, const Environme
 }
 
 std::string usageText() {
-  return "usage: luckystick [--headless] [--level N] [--scene Menu|Staza1] [--frames N | --seconds S]\n"
+  return "Usage: luckystick [--headless] [--level N] [--scene Menu|Staza1] [--frames N | --seconds S]\n"
          "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
          "                  [--size WxH] [--fps N] [--config FILE] [--platform android|ios|other]\n"
          "                  [--ads fill|nofill] [--realtime] [--autoplay] [--record FILE] [--help]\n"
@@ -299,14 +359,17 @@ std::string usageText() {
 std::string helpText(const std::string& pressableNames) {
   std::ostringstream out;
   out << "Lucky Stick: break lucky blocks, build and survive in a side-view block world.\n\n"
-      << "usage: luckystick [--headless] [--level N] [--scene Menu|Staza1] [--frames N | --seconds S]\n"
+      << "Usage: luckystick [--headless] [--level N] [--scene Menu|Staza1] [--frames N | --seconds S]\n"
       << "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
       << "                  [--size WxH] [--fps N] [--config FILE] [--platform android|ios|other]\n"
       << "                  [--ads fill|nofill] [--realtime] [--autoplay] [--record FILE] [--help]\n\n"
       << "Options:\n";
   for (const auto& spec : kOptions) {
     std::string head = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
-    head.resize(std::max<size_t>(head.size() + 1, 24), ' ');
+    if (std::string_view shortName = shortNameOf(spec.name); !shortName.empty())
+      head = std::string(shortName) + ", " + head;
+    // Two spaces at least: help2man tells an option from its text by them.
+    head.resize(std::max<size_t>(head.size() + 2, 24), ' ');
     out << "  " << head << spec.help << "\n";
   }
   out << "\nWithout --frames or --seconds a headless run lasts 60 frames, or with a script until one\n"
@@ -342,8 +405,9 @@ std::string helpText(const std::string& pressableNames) {
       << "link handed to the platform; headless runs open none). In the menu scene it holds scene,\n"
       << "sound, platform, ads, opened and the stored stickColor.\n\n"
       << settingsHelp() << "\n"
-      << "Window: F11 or Alt+Enter switches fullscreen. Keys and gamepad buttons can be changed in the\n"
-      << "menu's settings. Without a display a window cannot open: the game says so and stops (exit 1).\n"
+      << "Keys and gamepad buttons (the defaults; the menu's settings change them):\n"
+      << defaultControls()
+      << "\nWindow: F11 or Alt+Enter switches fullscreen.\nWithout a display a window cannot open: the game says so and stops (exit 1).\n"
       << "Ending a level in play (closing the window, Ctrl+C, SIGTERM, the end of a run, quit) keeps the\n"
       << "inventory and health as a pause does.\n\n"
       << "Autoplay (--autoplay): the player bot plays the level through the inputs a player has (joy,\n"
@@ -354,7 +418,7 @@ std::string helpText(const std::string& pressableNames) {
       << "fresh --store replays the run frame for frame.\n\n"
       << "Exit status: 0 done, 2 bad command line, script or settings file, 128+N stopped by signal N,\n"
       << "1 anything else failed (with --autoplay: also when the level was not completed).\n";
-  return out.str();
+  return fitWidth(out.str(), kHelpWidth);
 }
 
 std::optional<int64_t> parseInteger(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/QuietDrivers.h"
 #include "platform/Store.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ std::string unreachableDisplay() {
 }  // namespace
 
 std::string DesktopWindow::missingDisplay() {
+  preferQuietVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display could be opened (") + SDL_GetError() + ")";
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = std::getenv("SDL_VIDEODRIVER");

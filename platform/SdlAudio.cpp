@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/QuietDrivers.h"
+
 namespace engine {
 
 namespace {
@@ -18,18 +20,22 @@ constexpr int kDeviceChannels = 2;
 constexpr int kBufferFrames = 1024;  // short enough for snappy effects
 constexpr int kGenerationLimit = INT_MAX / SdlMixerAudio::kChannels;
 
-std::unique_ptr<SdlMixerAudio> fail(const char* what) {
-  std::fprintf(stderr, "Sound is off: %s: %s\n", what, SDL_GetError());
+std::unique_ptr<SdlMixerAudio> fail(const char* what, bool noSoundCard) {
+  if (noSoundCard)
+    std::fprintf(stderr, "Sound is off: no sound card or sound server was found\n");
+  else
+    std::fprintf(stderr, "Sound is off: %s: %s\n", what, SDL_GetError());
   return nullptr;
 }
 
 }  // namespace
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio driver");
+  const bool noSoundCard = preferQuietAudioDrivers();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio driver", noSoundCard);
   if (Mix_OpenAudio(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, kBufferFrames) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return fail("no audio device");
+    return fail("no audio device", noSoundCard);
   }
   Mix_AllocateChannels(kChannels);
   std::unique_ptr<SdlMixerAudio> audio(new SdlMixerAudio());

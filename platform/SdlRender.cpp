@@ -20,6 +20,7 @@
 #include "platform/SdlSpriteBatch.h"
 
 #include "platform/Fonts.h"
+#include "platform/QuietDrivers.h"
 
 namespace engine {
 
@@ -242,6 +243,7 @@ bool isCpuRasterizer(std::string_view glRendererName) {
 }
 
 std::unique_ptr<SdlRender> SdlRender::createWindow(const std::string& title, int w, int h) {
+  preferQuietVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SdlRender: cannot start video (%s)\n", SDL_GetError());
     return nullptr;

@@ -87,7 +87,7 @@ TEST_F(BadInput, ALevelThatDoesNotExistIsAUsageErrorAndWritesNoStore) {
     Outcome o = run({"--headless", "--level", level, "--frames", "1", "--store", store()});
     EXPECT_EQ(o.status, 2);
     EXPECT_TRUE(has(o.err, "--level expects a level 1..30")) << o.err;
-    EXPECT_TRUE(has(o.err, "usage: luckystick")) << o.err;
+    EXPECT_TRUE(has(o.err, "Usage: luckystick")) << o.err;
     EXPECT_FALSE(fs::exists(store()));
   }
 }

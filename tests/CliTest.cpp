@@ -217,8 +217,9 @@ class Cli : public ::testing::Test {
     return path(name);
   }
 
-  RunResult run(const std::vector<std::string>& args) {
-    std::string cmd = quoted(LUCKY_BINARY);
+  // `env`: a prefix such as "env -u DISPLAY" that changes the run's environment.
+  RunResult run(const std::vector<std::string>& args, const std::string& env = "") {
+    std::string cmd = env + (env.empty() ? "" : " ") + quoted(LUCKY_BINARY);
     for (const auto& a : args) cmd.append(" ").append(quoted(a));
     cmd.append(" </dev/null >").append(quoted(path("out.txt"))).append(" 2>").append(quoted(path("err.txt")));
     int rc = std::system(cmd.c_str());
@@ -246,6 +247,49 @@ TEST_F(Cli, HelpExitsZeroAndListsOptionsCommandsAndNames) {
   EXPECT_EQ(r.err, "");
 }
 
+// What a new user sees: -h as --help, a synopsis help2man reads, lines that
+// fit a terminal and a man page, and the controls the game starts with.
+TEST_F(Cli, HelpAnswersToHFitsOneHundredColumnsAndListsTheDefaultKeys) {
+  RunResult help = run({"--help"});
+  ASSERT_EQ(help.status, 0);
+  RunResult shortHelp = run({"-h"});
+  EXPECT_EQ(shortHelp.status, 0) << shortHelp.err;
+  EXPECT_EQ(shortHelp.out, help.out);
+  EXPECT_TRUE(contains(help.out, "\nUsage: luckystick [--headless]")) << help.out;
+  EXPECT_TRUE(contains(help.out, "  -h, --help  ")) << help.out;
+  for (const std::string& line : lines(help.out)) {
+    EXPECT_LE(line.size(), 100u) << line;
+    // help2man tells an option from its text by two spaces.
+    if (line.starts_with("  --")) {
+      EXPECT_TRUE(contains(line.substr(2), "  ")) << line;
+    }
+  }
+  for (const char* control : {"Run left        A, Left, D-pad left", "Jump            Space, Pad A",
+                              "Pause           Esc, Pad Start", "Slot 7          7", "right mouse button"})
+    EXPECT_TRUE(contains(help.out, control)) << control;
+}
+
+// Options are checked before the display is looked for, and the libraries'
+// complaints about a missing display or sound device stay off stderr.
+TEST_F(Cli, WithoutADisplayABadOptionStillGetsTheUsageAndStderrHoldsOnlyTheGamesLines) {
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR";
+  RunResult bad = run({"--bogus-option"}, noDisplay);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_TRUE(contains(bad.err, "unknown option '--bogus-option'\nUsage: luckystick")) << bad.err;
+
+  RunResult window = run({"--level", "1", "--frames", "1", "--store", freshStore()}, noDisplay);
+  EXPECT_EQ(window.status, 1);
+  EXPECT_EQ(window.err,
+            "luckystick: cannot open a window: no display was found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+            "Play needs a display; use --headless to run without one.\n");
+
+  // A window on the dummy driver opens the sound device, if there is one.
+  RunResult played = run({"--level", "1", "--frames", "2", "--store", freshStore()},
+                         "env -u SDL_AUDIODRIVER -u XDG_RUNTIME_DIR SDL_VIDEODRIVER=dummy");
+  EXPECT_EQ(played.status, 0) << played.err;
+  for (const std::string& line : lines(played.err)) EXPECT_TRUE(line.starts_with("Sound is off: ")) << played.err;
+}
+
 TEST_F(Cli, UnknownOptionOrBadValueExitsTwoWithUsage) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--bogus"}, {"--headless", "--fps", "0"}, {"--size", "10x10"},
@@ -253,7 +297,7 @@ TEST_F(Cli, UnknownOptionOrBadValueExitsTwoWithUsage) {
     SCOPED_TRACE(::testing::PrintToString(args));
     RunResult r = run(args);
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(contains(r.err, "usage: luckystick")) << r.err;
+    EXPECT_TRUE(contains(r.err, "Usage: luckystick")) << r.err;
     EXPECT_EQ(r.out, "");
   }
 }
@@ -380,7 +424,7 @@ TEST_F(Cli, AMalformedSettingsFileExitsTwoNamingTheFileAndTheProblem) {
   for (const std::vector<std::string>& bad : {std::vector<std::string>{"--platform", "windows"}, {"--ads", "some"}}) {
     RunResult r = run(bad);
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(contains(r.err, "usage: luckystick")) << r.err;
+    EXPECT_TRUE(contains(r.err, "Usage: luckystick")) << r.err;
   }
 }
 

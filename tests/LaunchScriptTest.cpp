@@ -1,5 +1,6 @@
 // What scripts/play says before the game starts: no display, no window
-// (at once, naming --headless), and a note before the first build only.
+// (at once, naming --headless, unless an option is the game's to refuse), and
+// a note before the first build only.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -44,6 +45,13 @@ TEST_F(LaunchScript, WithoutADisplayAWindowedStartFailsNamingHeadless) {
     EXPECT_EQ(ok.status, 0) << fine;
     EXPECT_EQ(ok.err, "") << fine;
   }
+  // An option the game does not know is the game's to answer (usage, exit 2).
+  for (const char* unknown : {"--bogus-option", "--level 3 --lvel=4", "-x"}) {
+    const Shell deferred = run("", std::string("lucky_check_display ") + unknown);
+    EXPECT_EQ(deferred.status, 0) << unknown;
+    EXPECT_EQ(deferred.err, "") << unknown;
+  }
+  EXPECT_EQ(run("", "lucky_check_display --level=3 --dump -").status, 1) << "known options, written either way";
   for (const char* display : {"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"})
     EXPECT_EQ(run(display, "lucky_check_display --level 3").status, 0) << display;
   std::ofstream(dir_.file("card0")) << "";

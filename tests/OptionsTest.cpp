@@ -70,6 +70,7 @@ TEST(Options, ValidCommandLinesGiveTheirFields) {
          EXPECT_EQ(o.width, 100);
        }},
       {{"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
+      {{"-h"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -82,7 +83,8 @@ TEST(Options, ValidCommandLinesGiveTheirFields) {
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
-      {{"-h"}, "unknown option"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"-h", "--help"}, "--help is given twice"},
       {{"stray"}, "unexpected argument 'stray'"},
       {{"--frames"}, "--frames needs a value"},
       {{"--frames", "--headless"}, "--frames needs a value"},

@@ -28,7 +28,8 @@ execute_process(COMMAND date -u -R -d ${LUCKY_RELEASE_DATE}
   OUTPUT_VARIABLE LUCKY_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(COMMAND date -u +%s -d ${LUCKY_RELEASE_DATE}
   OUTPUT_VARIABLE LUCKY_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE)
-configure_file(${desktop_src}/luckystick.metainfo.xml.in ${desktop_out}/luckystick.metainfo.xml @ONLY)
+# Named after its reverse-DNS component id, the phone builds' package name.
+configure_file(${desktop_src}/luckystick.metainfo.xml.in ${desktop_out}/org.example.luckystick.metainfo.xml @ONLY)
 configure_file(${desktop_src}/changelog.in ${desktop_out}/changelog @ONLY)
 # -n: no name or time stamp inside, so the same sources give the same package.
 add_custom_command(OUTPUT ${desktop_out}/changelog.gz
@@ -56,7 +57,7 @@ add_custom_target(luckystick_desktop ALL DEPENDS ${desktop_files})
 
 install(TARGETS luckystick RUNTIME DESTINATION games)
 install(FILES ${desktop_src}/luckystick.desktop DESTINATION share/applications)
-install(FILES ${desktop_out}/luckystick.metainfo.xml DESTINATION share/metainfo)
+install(FILES ${desktop_out}/org.example.luckystick.metainfo.xml DESTINATION share/metainfo)
 install(DIRECTORY ${desktop_out}/icons/ DESTINATION share/icons/hicolor)
 install(FILES ${desktop_src}/copyright ${desktop_out}/changelog.gz DESTINATION share/doc/luckystick)
 

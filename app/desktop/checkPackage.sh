@@ -17,7 +17,7 @@ fail() {
 
 [ "$sanitized" = 1 ] && skip "a sanitizer build is never packaged; the plain build checks the package"
 missing=()
-for tool in dpkg-deb dpkg-shlibdeps lintian appstreamcli; do
+for tool in dpkg-deb dpkg-shlibdeps file lintian appstreamcli; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 [ ${#missing[@]} -eq 0 ] || skip "needs ${missing[*]} (scripts/test installs them)"
@@ -36,7 +36,7 @@ echo "Built $(basename "$deb")"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 expected=(./usr/games/luckystick ./usr/share/applications/luckystick.desktop
-  ./usr/share/metainfo/luckystick.metainfo.xml ./usr/share/man/man6/luckystick.6.gz
+  ./usr/share/metainfo/org.example.luckystick.metainfo.xml ./usr/share/man/man6/luckystick.6.gz
   ./usr/share/doc/luckystick/copyright ./usr/share/doc/luckystick/changelog.gz)
 for size in 16 32 48 64 128 256; do expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/luckystick.png"); done
 for path in "${expected[@]}"; do
@@ -63,10 +63,8 @@ lintian --fail-on error "$deb" >"$tmp/lintian.log" 2>&1 || { cat "$tmp/lintian.l
 cat "$tmp/lintian.log"
 
 dpkg-deb -x "$deb" "$tmp/root"
-# Errors fail; warnings are shown (the component id is not reverse-DNS until the game has a domain).
-appstreamcli validate --no-net "$tmp/root/usr/share/metainfo/luckystick.metainfo.xml" >"$tmp/appstream.log" 2>&1 || true
-cat "$tmp/appstream.log"
-! grep -q '^E:' "$tmp/appstream.log" || fail "the AppStream metadata has errors"
+appstreamcli validate --no-net "$tmp/root/usr/share/metainfo/org.example.luckystick.metainfo.xml" >"$tmp/appstream.log" 2>&1 ||
+  { cat "$tmp/appstream.log"; fail "the AppStream metadata does not validate"; }
 grep -qx 'Exec=/usr/games/luckystick' "$tmp/root/usr/share/applications/luckystick.desktop" ||
   fail "the desktop entry does not start /usr/games/luckystick"
 

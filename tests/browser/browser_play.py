@@ -5,7 +5,7 @@ while the stick runs, a tap on the lucky block completes the level, the next
 level is kept across a page reload, and a headless page run writes the same
 dump as the desktop game for the same script and seed.
 
-Exit status 0 passed, 1 failed, 77 skipped (no chromium or no web build)."""
+Exit status 0 passed, 1 failed, 77 skipped (no chromium, python3-websocket or web build)."""
 
 import argparse
 import functools
@@ -388,7 +388,11 @@ def main():
         return SKIP
     chromium = devtools.find_chromium()
     if not chromium:
-        print("SKIPPED: chromium is not installed (apt-get install chromium)")
+        print("SKIPPED: chromium is not installed (apt-get install chromium; scripts/test does beside a web build)")
+        return SKIP
+    if devtools.websocket is None:
+        print("SKIPPED: python3-websocket is not installed (apt-get install python3-websocket; scripts/test does"
+              " beside a web build)")
         return SKIP
     wasm = os.path.join(args.site, "luckystick.wasm")
     if not os.path.exists(wasm):

@@ -11,7 +11,10 @@ import tempfile
 import time
 import urllib.request
 
-import websocket
+try:
+    import websocket
+except ImportError:  # Debian's python3-websocket; the test skips, saying so, without it
+    websocket = None
 
 # Every request but the page's own loopback traffic goes nowhere, and no
 # host name is ever looked up.

@@ -205,6 +205,27 @@ TEST(PlayerMovement, JumpsFromTheGroundOnlyAndAlwaysToTheSameHeight) {
   EXPECT_FLOAT_EQ(p.vel().y, 12.f);
 }
 
+// The foot still touches the block it left for a step or two after take-off;
+// a press in those frames must not jump again (it would go a tenth higher).
+TEST(PlayerMovement, APressInTheFramesAfterTakeOffDoesNotJumpAgain) {
+  GameWorld g(1);
+  Player p{g};
+  p.settle();
+  const float ground = p.pos().y;
+  p.s().Jump();
+  const float single = peakHeightAfter(g, p, 60) - ground;
+  for (int after = 1; after <= 6; ++after) {
+    SCOPED_TRACE(testing::Message() << "pressed again " << after << " frames after take-off");
+    g.frames(30);
+    ASSERT_TRUE(p.s().colGroundNow()) << "landed: a new ground contact";
+    ASSERT_TRUE(g.press("jumpButton"));  // down in the first frame, up in the second
+    g.frames(after - 1);
+    EXPECT_FALSE(p.s().colGroundNow());
+    p.s().Jump();
+    EXPECT_NEAR(peakHeightAfter(g, p, 60) - ground, single, 0.02f);
+  }
+}
+
 TEST(PlayerMovement, SpaceKeyJumpsLikeTheButton) {
   GameWorld g(1);
   Player p{g};

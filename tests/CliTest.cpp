@@ -405,6 +405,7 @@ TEST_F(Cli, TheMenuStateLineHoldsItsSettingsAndTheAdCallsInOrder) {
   EXPECT_EQ(s.keys,
             (std::vector<std::string>{"scene", "timeScale", "sound", "platform", "ads", "opened", "stickColor"}));
   EXPECT_EQ(s.find("scene")->text, "Menu");
+  ASSERT_NE(s.find("timeScale"), nullptr);
   EXPECT_EQ(s.find("timeScale")->text, "1.0");
   EXPECT_EQ(s.find("sound")->text, "true");
   EXPECT_EQ(s.find("platform")->text, "other");

@@ -33,9 +33,7 @@ void showCraftable(engine::GameObject& button, engine::Color tint, const std::st
 }
 
 // Without a table near, only what is made by hand can be made.
-bool makeableHere(const display& d, const Recipe* recipe) {
-  return recipe && (recipe->byHand || !d.craftingByHand);
-}
+bool makeableHere(const display& d, const Recipe* recipe) { return recipe && (recipe->byHand || !d.craftingByHand); }
 
 // "x3": how many times the recipe can be made. (Appended rather than
 // concatenated: g++ 12 warns falsely about "x" + std::string.)

@@ -150,8 +150,8 @@ TEST(Crafting, EachOfTheTenRecipesGivesItsCatalogueProductWhichSurvivesARestore)
     const char* product;
     int index;
   };
-  const Row rows[] = {{1, "door", 17},     {2, "chest", 1},      {3, "craftingTable", 10}, {4, "torch", 9},
-                      {5, "wood2", 16},    {6, "bread", 20},     {7, "merdevine", 21},     {8, "stepenice", 22},
+  const Row rows[] = {{1, "door", 17},      {2, "chest", 1},  {3, "craftingTable", 10}, {4, "torch", 9},
+                      {5, "wood2", 16},     {6, "bread", 20}, {7, "merdevine", 21},     {8, "stepenice", 22},
                       {9, "bookshelf", 23}, {10, "sign", 24}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.product);

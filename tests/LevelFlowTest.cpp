@@ -177,7 +177,8 @@ TEST(LevelFlow, ADeathDuringTheWaitNoLongerLosesAWonLevel) {
          game::stick& st = *g.player();
          st.minusHealthWithBounce(500, *named(g, "DeleteChecker").get<engine::Collider>(), 0);
        }},
-      {"the kill zone", [](GameWorld& g) {
+      {"the kill zone",
+       [](GameWorld& g) {
          GameObject& self = g.player()->gameObject();
          self.setPosition(named(g, "DeleteChecker").position());
          g.frames(3);

@@ -216,8 +216,7 @@ TEST(SavedState, AMalformedSlotIsLeftEmptyTheOthersRestoreAndTheTextIsKept) {
     g.frame();
     game::stick& s = *g.player();
     EXPECT_FLOAT_EQ(s.health, 42);
-    EXPECT_EQ(game::encodeInventory(s.inventory),
-              "wood|2|3/null|0|0/torch|5|9" + repeatEmpty(17) + "/apple|3|4");
+    EXPECT_EQ(game::encodeInventory(s.inventory), "wood|2|3/null|0|0/torch|5|9" + repeatEmpty(17) + "/apple|3|4");
     testsupport::expectButtonsShow(g.world(), s.inventory, g.world().inventoryShortButtons);
     EXPECT_EQ(g.store().getString("saveInventory1.unread"), saved);
     EXPECT_EQ(g.store().getString("saveInventory1"), saved) << "nothing written over until the next save";

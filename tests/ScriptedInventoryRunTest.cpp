@@ -213,4 +213,3 @@ TEST(ScriptedInventoryRun, TheMenuStateLineCarriesTheTimeScale) {
   EXPECT_EQ(s[1].state["scene"], "Menu");
   EXPECT_EQ(s[1].state["timeScale"], 1.0);
 }
-

@@ -340,7 +340,7 @@ std::string helpText(const std::string& pressableNames) {
       << "admob.banner.create ID top, admob.banner.load, admob.banner.show, admob.banner.hide,\n"
       << "max.init SDKKEY USERID, max.interstitial.load ID, max.interstitial.show ID) and opened (every\n"
       << "link handed to the platform; headless runs open none). In the menu scene it holds scene,\n"
-      << "sound, platform, ads, opened and the stored stickColor.\n\n"
+      << "timeScale, sound, platform, ads, opened and the stored stickColor.\n\n"
       << settingsHelp() << "\n"
       << "Window: F11 or Alt+Enter switches fullscreen. Keys and gamepad buttons can be changed in the\n"
       << "menu's settings. Without a display a window cannot open: the game says so and stops (exit 1).\n"

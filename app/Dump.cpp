@@ -231,6 +231,7 @@ std::string menuStateLine(engine::Engine& engine) {
   const engine::Store& store = engine.store();
   JsonFields f;
   f.text("scene", engine.scene().name());
+  f.number("timeScale", engine.timeScale());
   f.flag("sound", store.getInt(keys::sound, 1) != 0);
   addServiceState(f, engine);
   f.integer("stickColor", store.getInt(keys::stickColor, 1));

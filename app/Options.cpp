@@ -403,7 +403,7 @@ std::string helpText(const std::string& pressableNames) {
       << "admob.banner.create ID top, admob.banner.load, admob.banner.show, admob.banner.hide,\n"
       << "max.init SDKKEY USERID, max.interstitial.load ID, max.interstitial.show ID) and opened (every\n"
       << "link handed to the platform; headless runs open none). In the menu scene it holds scene,\n"
-      << "sound, platform, ads, opened and the stored stickColor.\n\n"
+      << "timeScale, sound, platform, ads, opened and the stored stickColor.\n\n"
       << settingsHelp() << "\n"
       << "Keys and gamepad buttons (the defaults; the menu's settings change them):\n"
       << defaultControls()

@@ -44,7 +44,7 @@ const CommandSpec kCommands[] = {
     {"give", ScriptAction::Give, Args::IndexCount, "give INDEX COUNT",
      "add COUNT (1..100000) of item INDEX (0..60) to the inventory by its add rule, silently"},
     {"spawn", ScriptAction::Spawn, Args::KindIndexPoint, "spawn block|item INDEX X Y",
-     "a copy of template INDEX at world point X Y; a block joins the level's blocks"},
+     "a copy of template INDEX at world point X Y; a block joins the level's blocks, lucky targets count"},
     {"dump", ScriptAction::Dump, Args::None, "dump", "write a snapshot to the --dump target now"},
     {"screenshot", ScriptAction::Screenshot, Args::PngFile, "screenshot FILE.png", "save a picture of now"},
     {"quit", ScriptAction::Quit, Args::None, "quit", "stop after this frame"},

@@ -1,5 +1,6 @@
 #include "app/ScriptWorld.h"
 
+#include "hazards/Outcomes.h"
 #include "platform/Engine.h"
 #include "player/stick.h"
 #include "world/Catalogue.h"
@@ -48,6 +49,8 @@ std::string spawnTemplate(bool block, int index, float x, float y) {
   engine::GameObject* made = block ? d->createBlock(index, at) : d->createItem(index, at);
   if (!made) return std::string("there is no ") + (block ? "block" : "item") + " template " + std::to_string(index);
   if (block && index == kinds::luckyBlock) numberSpawnedLuckyBlock(*d, *made);
+  // A zombie, creeper or TNT is a lucky target, as when an outcome makes it.
+  if (block && isCountedTemplate(index)) ++d->luckyCountLevel;
   return "";
 }
 

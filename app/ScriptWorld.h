@@ -11,7 +11,8 @@ namespace game {
 std::string giveItems(int index, int count);
 // A copy of block or item template INDEX at a world point, made as the
 // level's own builder makes it: blocks under the blocks folder, a lucky
-// block numbered after the level's and counted as a lucky target.
+// block numbered after the level's and counted as a lucky target, and a
+// zombie, creeper or TNT counted as a lucky target as an outcome's is.
 std::string spawnTemplate(bool block, int index, float x, float y);
 
 }  // namespace game

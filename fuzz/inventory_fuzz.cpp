@@ -1,5 +1,6 @@
-// Any text as a saved inventory. Decoding never crashes or stalls, and a
-// text it accepts encodes back to one that decodes to the same slots.
+// Any text as a saved inventory. Reading never crashes or stalls, the
+// slots it keeps (all, or those of a partly readable text) are catalogue
+// items, and they encode back to a text that decodes to the same slots.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,8 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const auto inv = game::decodeInventory(text);
-  if (!inv) return 0;
+  const game::ReadInventory read = game::readInventory(text);
+  fuzz::require(read.wholeRead == game::decodeInventory(text).has_value(), "a text read whole is one decoded");
+  fuzz::require(read.shaped || !read.wholeRead, "a text of another shape is never read whole");
+  const game::Inventory* inv = &read.inv;
   for (int i = 0; i < game::Inventory::kSlots; ++i) {
     const auto& name = inv->itemName[size_t(i)];
     if (!name) continue;

@@ -63,6 +63,9 @@ void stick::refreshSlot(int slot) {
   if (!button) return;
   const size_t i = size_t(slot);
   showStack(*d, *button, inventory.itemName[i], inventory.itemValue[i], inventory.itemIndex[i]);
+  // The action buttons follow the selected slot whatever changed it: a
+  // cake picked up into it shows the eat button at once.
+  if (slot == d->globalItemSelected) d->setActiveUIButtons();
 }
 
 }  // namespace game

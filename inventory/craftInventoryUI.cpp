@@ -32,6 +32,9 @@ void showCraftable(engine::GameObject& button, engine::Color tint, const std::st
     if (auto* t = text->get<engine::Text>()) t->text = label;
 }
 
+// Without a table near, only what is made by hand can be made.
+bool makeableHere(const display& d, const Recipe* recipe) { return recipe && (recipe->byHand || !d.craftingByHand); }
+
 // "x3": how many times the recipe can be made. (Appended rather than
 // concatenated: g++ 12 warns falsely about "x" + std::string.)
 std::string timesLabel(int times) {
@@ -53,7 +56,7 @@ void display::loadCraftingItems() {
     auto* ui = button ? button->get<craftInventoryUI>() : nullptr;
     const int* total = ui ? counterFor(*this, ui->needItem) : nullptr;
     if (!total || ui->needValue == 0) continue;
-    if (*total < ui->needValue)
+    if (*total < ui->needValue || !makeableHere(*this, recipeFor(button->name())))
       showCraftable(*button, kGreyedOut, "");
     else
       showCraftable(*button, kCraftable, timesLabel(*total / ui->needValue));
@@ -65,7 +68,7 @@ void craftInventoryUI::onClickCraftItem() {
   display* d = display::find();
   stick* s = d ? d->playerStick() : nullptr;
   const int* counter = d ? counterFor(*d, recipe ? recipe->ingredient : "") : nullptr;
-  if (!recipe || !s || !counter || *counter < needValue) return;
+  if (!s || !counter || !makeableHere(*d, recipe) || *counter < needValue) return;
   const std::string ingredient(recipe->ingredient), product(recipe->product);
   // No room for the product once the cost is paid: keep the ingredients.
   Inventory after = s->inventory;

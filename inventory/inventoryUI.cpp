@@ -66,7 +66,7 @@ bool pointerOver(const GameObject& button) {
   return engine::uiRect(button, e.screenSize()).contains(e.input().pointerPosition());
 }
 
-// The first crafting table within reach of the player, if any.
+// A crafting table within reach of the player.
 bool craftingTableNear(const GameObject& player) {
   for (engine::Collider* c : player.scene()->physics().overlapCircle(player.position().xy(), kCraftingReach))
     if (c->gameObject().name() == kCraftingTable) return true;
@@ -169,20 +169,21 @@ void inventoryUI::openLongInventory() {
     c->LoadItems();
   }
   stick* s = d.playerStick();
-  if (s && !shown(d.chestInventory) && craftingTableNear(s->gameObject())) {
-    setShown(d.craftingInventory.get(), true);
-    d.loadCraftingItems();
-  }
+  if (!s || shown(d.chestInventory)) return;
+  // Away from a table the screen still offers the table itself, so a
+  // player can make one by hand, place it and craft beside it.
+  d.craftingByHand = !craftingTableNear(s->gameObject());
+  setShown(d.craftingInventory.get(), true);
+  d.loadCraftingItems();
 }
 
+// Both screens go with it, also when the player has walked away from the
+// chest: one left up would swallow world taps. Only a chest at hand closes
+// with its sound.
 void inventoryUI::closeLongInventory() {
   display& d = *display::find();
-  setShown(d.longInventory.get(), false);
-  if (chestAtPlayer()) {
-    setShown(d.chestInventory.get(), false);
-    d.playClip(kChestCloseClip);
-  }
-  if (shown(d.craftingInventory)) setShown(d.craftingInventory.get(), false);
+  d.closeInventoryScreens();
+  if (chestAtPlayer()) d.playClip(kChestCloseClip);
 }
 
 bool inventoryUI::isBarButton() const {

@@ -76,6 +76,11 @@ bool stillInside(const GameObject& player, const GameObject& door) {
 
 }  // namespace
 
+// A ground contact that begins after a jump is a landing.
+void stick::onTriggerEnter(Collider& other) {
+  if (other.gameObject().tag() == kTagBlock) jumped = false;
+}
+
 // Rule A: while a trigger contact persists.
 void stick::onTriggerStay(Collider& other) {
   GameObject& o = other.gameObject();
@@ -83,6 +88,7 @@ void stick::onTriggerStay(Collider& other) {
   if (name == "DeleteChecker") {
     playerDied();
   } else if (o.tag() == kTagBlock) {
+    if (jumped) return;  // still rising off the block it jumped from
     colGround = true;
     if (std::find(groundContacts.begin(), groundContacts.end(), other.id()) == groundContacts.end())
       groundContacts.push_back(other.id());
@@ -129,8 +135,7 @@ void stick::onCollisionEnter(Collider& other) {
   } else if (name == "kaktus(Clone)") {
     minusHealthWithBounce(kCactusDamage, other, kKnockBack);
   } else if (const Pickup* p = pickupFor(name)) {
-    inputItemInInventory(std::string(p->name), p->index, true);
-    if ((p->name == "apple" || p->name == "appleGolden") && d) d->setActiveUIButtons();
+    inputItemInInventory(std::string(p->name), p->index, true);  // the action buttons follow
     o.scene()->destroy(o);
   }
 }

@@ -66,7 +66,7 @@ void stick::addHealth(float amount) {
 
 void stick::playerDied() {
   display* d = display::find();
-  if ((d && d->levelFinished) || !live) return;
+  if ((d && (d->levelFinished || d->levelWon)) || !live) return;
   forgetProgressOnDeath(engine().store());
   live = false;
   if (engine::GameObject* cam = gameObject().scene()->mainCamera())
@@ -74,6 +74,7 @@ void stick::playerDied() {
   if (d && !d->inventoryShortButtons.empty()) hide(parentOf(d->inventoryShortButtons[0]));
   hide(parentOf(healthBar));
   if (d) d->hideTouchControls();
+  if (d) d->closeInventoryScreens();
   if (d)
     if (engine::GameObject* failed = d->levelFailedUI.get()) failed->setActive(true);
   gameObject().scene()->destroy(gameObject());

@@ -142,6 +142,11 @@ void stick::startRun(bool toRight) {
 
 void stick::Jump() {
   if (!colGround) return;
+  // Off the ground now, not after the next step: a second press in the
+  // frames before it would jump again.
+  colGround = false;
+  groundContacts.clear();
+  jumped = true;
   attack = false;
   left = false;
   right = false;

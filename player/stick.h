@@ -32,6 +32,7 @@ class stick : public engine::Behaviour<stick> {
   void awake() override;
   void update() override;
   void fixedUpdate() override;
+  void onTriggerEnter(engine::Collider& other) override;
   void onTriggerStay(engine::Collider& other) override;
   void onTriggerExit(engine::Collider& other) override;
   void onCollisionEnter(engine::Collider& other) override;
@@ -80,6 +81,9 @@ class stick : public engine::Behaviour<stick> {
   // touching blocks keeps the player on the ground.
   std::vector<uint32_t> groundContacts;
   bool ladderStayed = false;  // a ladder overlap persisted through the last step
+  // A jump left the ground: the blocks the foot still touches while it
+  // rises do not count until a new ground contact begins (a landing).
+  bool jumped = false;
 };
 
 }  // namespace game

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/ScriptWorld.h"
+#include "inventory/Food.h"
 #include "inventory/buttonUI.h"
 #include "nature/egg.h"
 #include "platform/Animator.h"
@@ -13,6 +16,8 @@
 #include "support/GameFixture.h"
 #include "support/Slots.h"
 #include "world/Catalogue.h"
+#include "world/LevelLayouts.h"
+#include "world/SavedState.h"
 
 using engine::GameObject;
 using engine::VirtualButton;
@@ -61,19 +66,68 @@ TEST(ActionButtons, EatingRestoresTheFoodsHealthUpToOneHundredAndUsesOne) {
   }
 }
 
-TEST(ActionButtons, TheLastCakeEmptiesTheSlotAndTheButtonStaysUntilTheNextSelection) {
+// The eat button follows the selected slot: eating the last cake takes it away.
+TEST(ActionButtons, TheLastCakeEmptiesTheSlotAndTheEatButtonGoesWithIt) {
   Hands h({{0, "cake", 1, 39}});
   h.player().health = 10;
   h.select(0);
   ASSERT_TRUE(h.g.press("eatButton"));
   testsupport::expectSlots(h.player().inventory, {{0, "", 0, -1}}, "player");
   testsupport::expectButtonsShow(h.g.world(), h.player().inventory, h.g.world().inventoryShortButtons);
-  EXPECT_TRUE(h.shown("eatButton"));
-  ASSERT_TRUE(h.g.press("eatButton"));  // nothing left to eat
   EXPECT_FLOAT_EQ(h.player().health, 60);
   EXPECT_EQ(h.g.plays(4), 1);
-  h.select(0);
   EXPECT_FALSE(h.shown("eatButton"));
+  EXPECT_TRUE(h.shown("attackButton"));
+}
+
+// Whatever puts food into the selected slot shows the eat button at once,
+// without choosing the slot again.
+TEST(ActionButtons, TheEatButtonFollowsEveryChangeOfTheSelectedSlot) {
+  struct Case {
+    const char* what;
+    std::function<void(Hands&)> change;
+  };
+  const Case cases[] = {
+      {"a cake picked up",
+       [](Hands& h) {
+         h.g.world().createItem(39, h.player().gameObject().position());
+         h.g.frames(20);
+       }},
+      {"an egg picked up",
+       [](Hands& h) {
+         h.g.world().createItem(15, h.player().gameObject().position());
+         h.g.frames(20);
+       }},
+      {"a script's give", [](Hands&) { EXPECT_EQ(game::giveItems(39, 2), ""); }},
+      {"bread crafted",
+       [](Hands& h) {
+         h.g.world().createBlock(game::kinds::craftingTable, {game::cellCoord(1), game::cellCoord(1), 0});
+         testsupport::give(h.player(), {{3, "psenica", 3, 19}});
+         ASSERT_TRUE(h.g.press("inventoryButton"));
+         ASSERT_TRUE(h.g.press("invBut6"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Hands h({{1, "wood", 2, 3}});
+    h.select(0);
+    ASSERT_FALSE(h.shown("eatButton"));
+    c.change(h);
+    EXPECT_NE(game::foodNamed(h.player().inventory.itemName[0]), nullptr) << "the food went into the selected slot";
+    EXPECT_TRUE(h.shown("eatButton"));
+  }
+}
+
+TEST(ActionButtons, ARestoredFoodInTheFirstSlotShowsTheEatButtonFromTheStart) {
+  std::string saved = "apple|3|4";
+  for (int i = 1; i < game::Inventory::kSlots; ++i) saved += "/null|0|0";
+  GameWorld g(1, [&](engine::Store& st) {
+    st.setString(game::keys::saveInventory, saved);
+    st.setFloat(game::keys::playerHealth, 50);
+  });
+  g.frames(2);
+  EXPECT_EQ(g.world().globalItemSelected, 0);
+  EXPECT_NE(g.scene().find("eatButton"), nullptr);
 }
 
 TEST(ActionButtons, OneSwingPerPressWithTheSwordOnlyWhenASwordIsSelected) {

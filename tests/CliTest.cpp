@@ -446,8 +446,11 @@ TEST_F(Cli, TheMenuStateLineHoldsItsSettingsAndTheAdCallsInOrder) {
   auto state = JsonReader::parse(lines(menu.out).back());
   ASSERT_TRUE(state && state->find("state")) << menu.out;
   const Json& s = *state->find("state");
-  EXPECT_EQ(s.keys, (std::vector<std::string>{"scene", "sound", "platform", "ads", "opened", "stickColor"}));
+  EXPECT_EQ(s.keys,
+            (std::vector<std::string>{"scene", "timeScale", "sound", "platform", "ads", "opened", "stickColor"}));
   EXPECT_EQ(s.find("scene")->text, "Menu");
+  ASSERT_NE(s.find("timeScale"), nullptr);
+  EXPECT_EQ(s.find("timeScale")->text, "1.0");
   EXPECT_EQ(s.find("sound")->text, "true");
   EXPECT_EQ(s.find("platform")->text, "other");
   ASSERT_EQ(s.find("ads")->values.size(), 1u);

@@ -141,3 +141,66 @@ TEST(Crafting, WithNoRoomForTheProductNothingIsTaken) {
     testsupport::expectSlots(b.inv(), {{7, "torch", 1, 9}}, "player");
   }
 }
+
+// Every recipe gives the product it names, under that product's own
+// catalogue index, and the product is kept by a save and a restore.
+TEST(Crafting, EachOfTheTenRecipesGivesItsCatalogueProductWhichSurvivesARestore) {
+  struct Row {
+    int button;
+    const char* product;
+    int index;
+  };
+  const Row rows[] = {{1, "door", 17},      {2, "chest", 1},  {3, "craftingTable", 10}, {4, "torch", 9},
+                      {5, "wood2", 16},     {6, "bread", 20}, {7, "merdevine", 21},     {8, "stepenice", 22},
+                      {9, "bookshelf", 23}, {10, "sign", 24}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.product);
+    Bench b({{0, "wood", 40, 3}, {1, "psenica", 9, 19}});
+    b.craft(r.button);
+    const int slot = game::slotNamed(b.inv(), r.product);
+    ASSERT_GE(slot, 0) << "crafted";
+    EXPECT_EQ(b.inv().itemIndex[size_t(slot)], r.index);
+    EXPECT_STREQ(game::kind(r.index).inventoryName, r.product) << "the index names the product";
+    EXPECT_EQ(b.inv().itemValue[size_t(slot)], 1);
+    b.g.world().encodeData();
+    b.g.engine().loadSceneNow("Staza1");
+    b.g.frame();
+    testsupport::expectSlots(b.g.player()->inventory, {{slot, r.product, 1, r.index}}, "restored");
+  }
+}
+
+// Away from any crafting table the screen still opens, with only the
+// table itself to make; made by hand and placed, the table opens the rest.
+TEST(Crafting, AwayFromATableOnlyTheTableIsMadeByHandAndThenItOpensTheRest) {
+  GameWorld g{1};
+  g.frames(40);
+  testsupport::give(*g.player(), {{1, "wood", 9, 3}, {2, "psenica", 6, 19}});
+  ASSERT_TRUE(g.press("inventoryButton"));
+  ASSERT_NE(g.scene().find("CraftingInventory"), nullptr);
+  auto button = [&](int n) -> GameObject& { return *g.scene().findAny("invBut" + std::to_string(n)); };
+  auto label = [&](int n) { return button(n).child(1)->get<engine::Text>()->text; };
+  auto alpha = [&](int n) { return button(n).child(0)->get<engine::Image>()->color.a; };
+  game::Inventory& inv = g.player()->inventory;
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(label(n), n == 3 ? "x2" : "");
+    EXPECT_FLOAT_EQ(alpha(n), n == 3 ? 1 : 0.3f);
+  }
+  ASSERT_TRUE(g.press("invBut4"));  // a torch needs a table
+  ASSERT_TRUE(g.press("invBut6"));  // so does bread
+  testsupport::expectSlots(inv, {{0, "", 0, 0}, {1, "wood", 9, 3}, {2, "psenica", 6, 19}}, "dim recipes are inert");
+  ASSERT_TRUE(g.press("invBut3"));
+  testsupport::expectSlots(inv, {{0, "craftingTable", 1, 10}, {1, "wood", 5, 3}}, "made by hand");
+  EXPECT_EQ(label(3), "x1");
+  EXPECT_EQ(label(4), "");
+  // Closed, placed beside the start (slot 0 is selected), opened again.
+  ASSERT_TRUE(g.press("inventoryButton"));
+  g.tapWorld({cellCoord(1), cellCoord(1)});
+  g.frames(2);
+  ASSERT_EQ(g.count("craftingTable(Clone)"), 1);
+  ASSERT_TRUE(g.press("inventoryButton"));
+  EXPECT_EQ(label(4), "x5");
+  EXPECT_FLOAT_EQ(alpha(4), 1);
+  ASSERT_TRUE(g.press("invBut4"));
+  EXPECT_GE(game::slotNamed(inv, "torch"), 0);
+}

@@ -133,8 +133,11 @@ TEST(Explosion, PlayerWithinReachIsHurtOnceAndThrownAway) {
   // Its body's right edge is 0.4 from its centre: the blast centre is 2.5 from it.
   a.world().createBlock(kinds::tnt, {p.x + 0.4f + 2.5f, game::cellCoord(1), 0});
   ASSERT_TRUE(a.untilBlast(2.1));
+  // Alive first: a blast dealt twice kills, and the health of a player who
+  // is gone cannot be read.
+  ASSERT_NE(a.g.player(), nullptr) << "killed: the 70 was dealt more than once";
+  ASSERT_TRUE(a.st().live);
   EXPECT_FLOAT_EQ(a.st().health, 30) << "70 once, though all three colliders are in range";
-  EXPECT_TRUE(a.st().live);
   EXPECT_NEAR(a.st().healthBar.get()->localScale().x, 0.3f, 1e-6);
   a.g.frames(3);
   EXPECT_LT(a.player().position().x, p.x - 0.05f) << "thrown away from the TNT on its right";
@@ -151,6 +154,7 @@ TEST(Explosion, CreeperRadiusOfTwoLeavesAPlayerTwoAndAHalfAwayUnhurt) {
   auto in = a.probe("probe", {c.x, c.y + 1.95f}), out = a.probe("probe", {c.x, c.y + 2.05f});
   ASSERT_TRUE(a.untilBlast(1.3));
   EXPECT_NEAR(a.g.named("explosion(Clone)").front()->position().y, c.y, 0.01f);
+  ASSERT_NE(a.g.player(), nullptr);
   EXPECT_FLOAT_EQ(a.st().health, 100);
   EXPECT_FALSE(in.get());
   EXPECT_TRUE(out.get());

@@ -146,7 +146,7 @@ TEST(InventoryScreens, TheInventoryButtonOpensTheChestOrTheCraftingScreenWithIt)
     bool chestScreen, craftScreen;
   };
   const Case cases[] = {
-      {"nothing near", false, false, false, false},
+      {"nothing near: the screen of what is made by hand", false, false, false, true},
       {"at a chest", true, false, true, false},
       {"beside a crafting table", false, true, false, true},
       {"at a chest beside a crafting table", true, true, true, false},
@@ -185,7 +185,9 @@ TEST(InventoryScreens, AnEmptyChestShowsFourteenBlankButtons) {
   for (const auto& b : s.box->buttons) testsupport::expectShows(s.d(), *b.get(), std::nullopt, 0, 0);
 }
 
-TEST(InventoryScreens, ClosingAfterWalkingAwayFromTheChestLeavesItsScreenAndIsSilent) {
+// Walked away from the chest, closing takes its screen too (silently: no
+// chest is at hand); a screen left up would swallow every world tap.
+TEST(InventoryScreens, ClosingAfterWalkingAwayFromTheChestTakesItsScreenSilently) {
   Screens s;
   s.placeChest();
   s.standOnChest();
@@ -193,8 +195,57 @@ TEST(InventoryScreens, ClosingAfterWalkingAwayFromTheChestLeavesItsScreenAndIsSi
   s.walkOffChest();
   s.toggleInventory();
   EXPECT_FALSE(s.shown("LongInventory"));
-  EXPECT_TRUE(s.shown("ChestInventory"));
+  EXPECT_FALSE(s.shown("ChestInventory"));
   EXPECT_EQ(s.g.plays(1), 0);
+  // Opened again away from the chest: the crafting screen, not the chest's.
+  s.toggleInventory();
+  EXPECT_FALSE(s.shown("ChestInventory"));
+  EXPECT_TRUE(s.shown("CraftingInventory"));
+  s.toggleInventory();
+  EXPECT_FALSE(s.shown("CraftingInventory"));
+  // And the world answers taps again: the level's lucky block breaks.
+  GameObject* lucky = s.g.scene().findAny("luckyBlock(Clone)");
+  ASSERT_NE(lucky, nullptr);
+  s.player().gameObject().setPosition({lucky->position().x - 2.4f, 4.2f, 0});
+  s.g.frames(40);
+  const engine::ObjectRef ref = lucky->ref();
+  s.g.tapWorld(lucky->position().xy());
+  EXPECT_FALSE(ref.get());
+}
+
+// An end panel takes the long inventory and either screen with it.
+TEST(InventoryScreens, TheEndPanelsCloseTheLongInventoryAndItsScreens) {
+  struct Case {
+    const char* what;
+    bool atChest, completed;
+  };
+  const Case cases[] = {{"level completed", false, true},
+                        {"level completed at a chest", true, true},
+                        {"level failed", false, false},
+                        {"level failed at a chest", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screens s;
+    if (c.atChest) {
+      s.placeChest();
+      s.standOnChest();
+    }
+    s.toggleInventory();
+    ASSERT_TRUE(s.shown(c.atChest ? "ChestInventory" : "CraftingInventory"));
+    if (c.completed) {
+      s.d().luckyDestroyed = s.d().luckyCountLevel;
+      s.d().CheckIfLevelIsFinished();
+      s.g.seconds(3.05);
+      ASSERT_TRUE(s.shown("levelCompletedUI"));
+    } else {
+      s.player().playerDied();
+      s.g.frame();
+      ASSERT_TRUE(s.shown("levelFailedUI"));
+    }
+    EXPECT_FALSE(s.shown("LongInventory"));
+    EXPECT_FALSE(s.shown("ChestInventory"));
+    EXPECT_FALSE(s.shown("CraftingInventory"));
+  }
 }
 
 TEST(InventoryScreens, TheEKeyOpensAndClosesTheLongInventoryAndAMouseDragMovesAStack) {

@@ -113,6 +113,25 @@ TEST(Inventory, AddingStacksOnTheFirstSameNameOrTakesTheFirstEmptySlot) {
   }
 }
 
+// Stacks have no limit: one item at a time, a stack grows on past 64 and
+// 100 in its own slot, and a save and restore keep the count.
+TEST(Inventory, AStackGrowsPastAHundredInOneSlotAndIsRestoredWhole) {
+  GameWorld g(1);
+  g.frame();
+  Bag b{g};
+  for (int i = 0; i < 150; ++i) b.s().inputItemInInventory("wood", 3, true);
+  for (int i = 0; i < 250; ++i) b.s().inputItemInInventory("stone", 6);
+  b.expectSlot(0, "wood", 150, 3);
+  b.expectSlot(1, "stone", 250, 6);
+  b.expectSlot(2, std::nullopt, 0, 0);
+  g.world().encodeData();
+  g.engine().loadSceneNow("Staza1");
+  g.frame();
+  Bag restored{g};
+  restored.expectSlot(0, "wood", 150, 3);
+  restored.expectSlot(1, "stone", 250, 6);
+}
+
 TEST(Inventory, UsingTheLastOfTheSelectedSlotLeavesItEmptyWithIndexMinusOne) {
   GameWorld g(1);
   g.frame();

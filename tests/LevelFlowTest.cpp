@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "menu/menuButtonUI.h"
 #include "platform/Ui.h"
@@ -162,11 +163,52 @@ TEST(LevelFlow, TheBackButtonOnThePausePanelGoesToTheMenuRunning) {
   EXPECT_EQ(g.scene().name(), "Menu");
 }
 
-TEST(LevelFlow, ADeathDuringTheWaitWins) {
+// Once every target has ended the level is won: a death in the 3 s before
+// the panel (the last TNT's own blast, a fall) no longer takes it back.
+TEST(LevelFlow, ADeathDuringTheWaitNoLongerLosesAWonLevel) {
+  struct Case {
+    const char* what;
+    std::function<void(GameWorld&)> kill;
+  };
+  const Case cases[] = {
+      {"the death sequence itself", [](GameWorld& g) { g.player()->playerDied(); }},
+      {"a blow past its health",
+       [](GameWorld& g) {
+         game::stick& st = *g.player();
+         st.minusHealthWithBounce(500, *named(g, "DeleteChecker").get<engine::Collider>(), 0);
+       }},
+      {"the kill zone",
+       [](GameWorld& g) {
+         GameObject& self = g.player()->gameObject();
+         self.setPosition(named(g, "DeleteChecker").position());
+         g.frames(3);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameWorld g(7);
+    g.frames(10);
+    finishTargets(g);
+    g.seconds(1.5);
+    c.kill(g);
+    ASSERT_NE(g.player(), nullptr);
+    EXPECT_TRUE(g.player()->live);
+    g.seconds(1.6);
+    EXPECT_FALSE(failedShown(g));
+    EXPECT_TRUE(completedShown(g));
+    EXPECT_TRUE(g.world().levelFinished);
+    EXPECT_EQ(g.store().getInt(keys::globalLevel, 1), 7) << "not sent a level back";
+    EXPECT_FALSE(g.store().getString(keys::saveInventory, "").empty()) << "saved, not forgotten";
+  }
+}
+
+// Before the check passes a death still fails the level, even when the
+// outcome that ends the last target runs out after it.
+TEST(LevelFlow, ADeathBeforeTheLastTargetEndsFailsTheLevel) {
   GameWorld g(1);
   g.frames(10);
   breakLucky(g, 1);
-  g.seconds(1.5);
+  g.seconds(0.1);
   g.player()->playerDied();
   g.seconds(5);
   EXPECT_FALSE(completedShown(g));

@@ -205,6 +205,37 @@ TEST(PlayerMovement, JumpsFromTheGroundOnlyAndAlwaysToTheSameHeight) {
   EXPECT_FLOAT_EQ(p.vel().y, 12.f);
 }
 
+// The foot still touches the block it left for a step after take-off; a
+// press in the frames before that step must not jump again (a tenth
+// higher). Tried at every phase of the 60 frames to 50 steps a second.
+TEST(PlayerMovement, APressInTheFramesAfterTakeOffDoesNotJumpAgain) {
+  GameWorld g(1);
+  Player p{g};
+  p.settle();
+  const float ground = p.pos().y;
+  p.s().Jump();
+  const float single = peakHeightAfter(g, p, 60) - ground;
+  for (int phase = 0; phase < 5; ++phase)
+    for (int after = 1; after <= 3; ++after) {
+      SCOPED_TRACE(testing::Message() << "phase " << phase << ", pressed again " << after << " frames after");
+      g.frames(30 + phase);
+      ASSERT_TRUE(p.s().colGroundNow()) << "landed: a new ground contact";
+      p.s().Jump();
+      g.frames(after);
+      EXPECT_FALSE(p.s().colGroundNow());
+      p.s().Jump();
+      EXPECT_NEAR(peakHeightAfter(g, p, 60) - ground, single, 0.02f);
+    }
+  // The button the same way: pressed in the take-off frame and the next.
+  g.frames(30);
+  g.frame([&] { g.input().setButton(engine::VirtualButton::Jump, true); });
+  g.frame([&] {
+    g.input().setButton(engine::VirtualButton::Jump, false);
+    p.s().Jump();
+  });
+  EXPECT_NEAR(peakHeightAfter(g, p, 60) - ground, single, 0.02f);
+}
+
 TEST(PlayerMovement, SpaceKeyJumpsLikeTheButton) {
   GameWorld g(1);
   Player p{g};

@@ -9,6 +9,7 @@
 #include "platform/Render.h"
 #include "platform/Ui.h"
 #include "support/GameFixture.h"
+#include "support/Slots.h"
 #include "support/WalCommits.h"
 #include "world/SavedState.h"
 
@@ -188,7 +189,45 @@ TEST(SavedState, AMalformedValueRestoresNothingAndStaysStored) {
   EXPECT_FLOAT_EQ(s.healthBar->localScale().x, 1);
   EXPECT_EQ(game::encodeInventory(s.inventory), kEmptyInventory);
   EXPECT_EQ(g.store().getString("saveInventory1"), bad);
+  EXPECT_EQ(g.store().getString("saveInventory1.unread"), bad) << "kept where the next save cannot reach it";
   EXPECT_FLOAT_EQ(g.store().getFloat("playerHealth1"), 13);
+}
+
+// One bad slot costs that slot only: every other restores, the bad one
+// stays empty, and the whole text is kept under a key of our own.
+TEST(SavedState, AMalformedSlotIsLeftEmptyTheOthersRestoreAndTheTextIsKept) {
+  struct Case {
+    const char* what;
+    std::string badEntry;
+  };
+  const Case cases[] = {
+      {"name and index disagree", "stepenice|1|21"},
+      {"a count that is no number", "torch|x|9"},
+      {"an index past the catalogue", "torch|1|99"},
+      {"two fields", "torch|1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string saved = "wood|2|3/" + c.badEntry + "/torch|5|9" + repeatEmpty(17) + "/apple|3|4";
+    GameWorld g(1, [&](engine::Store& st) {
+      st.setString("saveInventory1", saved);
+      st.setFloat("playerHealth1", 42);
+    });
+    g.frame();
+    game::stick& s = *g.player();
+    EXPECT_FLOAT_EQ(s.health, 42);
+    EXPECT_EQ(game::encodeInventory(s.inventory), "wood|2|3/null|0|0/torch|5|9" + repeatEmpty(17) + "/apple|3|4");
+    testsupport::expectButtonsShow(g.world(), s.inventory, g.world().inventoryShortButtons);
+    EXPECT_EQ(g.store().getString("saveInventory1.unread"), saved);
+    EXPECT_EQ(g.store().getString("saveInventory1"), saved) << "nothing written over until the next save";
+  }
+  // A text read whole leaves the key of our own alone.
+  GameWorld g(1, [&](engine::Store& st) {
+    st.setString("saveInventory1", "wood|2|3" + repeatEmpty(20));
+    st.setFloat("playerHealth1", 42);
+  });
+  g.frame();
+  EXPECT_FALSE(g.store().hasKey("saveInventory1.unread"));
 }
 
 TEST(SavedState, AHealthTheGameCannotHaveRestoresNothing) {

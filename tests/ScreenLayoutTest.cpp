@@ -190,7 +190,8 @@ void bringAbout(GameWorld& g, Moment m) {
       break;
     case Moment::InventoryAndChest:
       ASSERT_TRUE(g.press("inventoryButton"));
-      show(g, "ChestInventory");  // as at a chest
+      show(g, "ChestInventory");  // as at a chest, where the crafting screen stays shut
+      if (GameObject* craft = g.scene().findAny("CraftingInventory")) craft->setActive(false);
       break;
     case Moment::InventoryAndCrafting:
       ASSERT_TRUE(g.press("inventoryButton"));

@@ -179,3 +179,37 @@ TEST(ScriptedInventoryRun, ASpawnedLuckyBlockIsNumberedAfterTheLevelsAndCounted)
   EXPECT_EQ(numberAt, (std::map<double, int>{{6.4, 1}, {-1.6, 2}, {-3.2, 3}}));
   EXPECT_EQ(s[0].state["luckyCountLevel"], 3);
 }
+
+// A spawned zombie, creeper or TNT is a lucky target as an outcome's is:
+// its end alone cannot complete a level whose lucky block still stands.
+TEST(ScriptedInventoryRun, ASpawnedZombieCreeperOrTntIsALuckyTarget) {
+  const std::vector<Snapshot> s = play(
+      "t=0 spawn block 41 -12.8 1.6   # TNT, far from the player\n"
+      "t=0 spawn block 34 -20.8 8     # a zombie\n"
+      "t=0 spawn block 40 -27.2 8     # a creeper\n"
+      "t=0 spawn block 6 -9.6 1.6     # stone: no target\n"
+      "t=0.1 dump\n"
+      "t=6.5 dump\n",
+      1);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].state["luckyCountLevel"], 4);
+  EXPECT_EQ(s[1].named("tnt(Clone)").size(), 0u) << "the TNT has gone off";
+  EXPECT_GE(s[1].state["luckyDestroyed"].get<int>(), 1);
+  EXPECT_EQ(s[1].named("luckyBlock(Clone)").size(), 1u);
+  EXPECT_EQ(s[1].state["levelFinished"], false);
+}
+
+// The pause panel's way back to the menu leaves the game running: the
+// menu's state line says so.
+TEST(ScriptedInventoryRun, TheMenuStateLineCarriesTheTimeScale) {
+  testsupport::Program p;
+  const auto r = p.run({"--headless", "--level", "1", "--script",
+                        p.write("run.txt", "t=0.3 press pauseButton\nt=0.5 dump\nt=0.7 press backButton\nt=1.2 dump\n"),
+                        "--dump", "-", "--store", p.path("store.sqlite")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<Snapshot> s = snapshots(r.out);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].state["timeScale"], 0.0);
+  EXPECT_EQ(s[1].state["scene"], "Menu");
+  EXPECT_EQ(s[1].state["timeScale"], 1.0);
+}

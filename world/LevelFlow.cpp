@@ -61,18 +61,21 @@ engine::Routine display::waitAndCreateLuckyItem(engine::Vec3 pos, int hitIndex) 
 }
 
 void display::CheckIfLevelIsFinished() {
-  if (luckyDestroyed >= luckyCountLevel) startRoutine(waitAndShowCompleted());
+  if (luckyDestroyed < luckyCountLevel) return;
+  levelWon = true;
+  startRoutine(waitAndShowCompleted());
 }
 
 engine::Routine display::waitAndShowCompleted() {
   co_await engine::wait(kCompletedDelay);
   stick* st = playerStick();
-  if (!st || !st->live) co_return;  // a death during the wait wins
+  if (!st || !st->live) co_return;  // died before the level was won
   encodeData();
   levelFinished = true;
   if (GameObject* panel = levelCompletedUI.get())
     if (GameObject* timeObj = panel->child(kTimeTextChild))
       if (auto* text = timeObj->get<engine::Text>()) text->text = "Time Played: " + playTimeText(scoreTimer) + "s";
+  closeInventoryScreens();
   setShown(levelCompletedUI.get(), true);
   setShown(st->joy.get(), false);
   hideTouchControls();

@@ -109,20 +109,30 @@ std::string encodeSlots(std::span<const std::optional<std::string>> names, std::
 }
 
 std::optional<Inventory> decodeInventory(const std::string& text) {
+  ReadInventory read = readInventory(text);
+  if (!read.wholeRead) return std::nullopt;
+  return read.inv;
+}
+
+ReadInventory readInventory(const std::string& text) {
   static const size_t kLongest = longestEncoding();
-  if (text.size() > kLongest) return std::nullopt;  // before any splitting: a huge value costs nothing
+  ReadInventory read;
+  if (text.size() > kLongest) return read;  // before any splitting: a huge value costs nothing
   auto entries = split(text, '/');
-  if (entries.size() != size_t(Inventory::kSlots)) return std::nullopt;
-  Inventory inv;
+  if (entries.size() != size_t(Inventory::kSlots)) return read;
+  read.shaped = read.wholeRead = true;
   for (size_t i = 0; i < entries.size(); ++i) {
     auto e = parseEntry(entries[i]);
-    if (!e) return std::nullopt;
+    if (!e) {
+      read.wholeRead = false;  // one bad slot stays empty; the others still count
+      continue;
+    }
     if (!e->name) continue;  // a nameless slot stays as a fresh inventory has it
-    inv.itemName[i] = e->name;
-    inv.itemValue[i] = e->count;
-    inv.itemIndex[i] = e->index;
+    read.inv.itemName[i] = e->name;
+    read.inv.itemValue[i] = e->count;
+    read.inv.itemIndex[i] = e->index;
   }
-  return inv;
+  return read;
 }
 
 int storedLevel(const engine::Store& store) {
@@ -152,10 +162,14 @@ void display::decodeData() {
   const std::string saved = store.getString(keys::saveInventory, "");
   stick* s = playerStick();
   if (saved.empty() || !s) return;
-  // A value the game never wrote restores nothing at all and stays stored.
-  std::optional<Inventory> inv = decodeInventory(saved);
+  const ReadInventory read = readInventory(saved);
+  // What could not be read is kept under a key of our own, never lost.
+  if (!read.wholeRead) store.setString(keys::unreadInventory, saved);
+  // A text of another shape, or a health the game cannot have had,
+  // restores nothing at all; the value stays stored.
   std::optional<float> health = savedHealth(store);
-  if (!inv || !health) return;
+  if (!read.shaped || !health) return;
+  const Inventory* inv = &read.inv;
   s->health = *health;
   if (engine::GameObject* bar = s->healthBar.get()) bar->setLocalScale({s->health / 100, bar->localScale().y});
   for (int i = 0; i < Inventory::kSlots; ++i) {

@@ -154,6 +154,11 @@ void display::hideTouchControls() {
   if (GameObject* group = joy ? joy->parent() : nullptr) group->setActive(false);
 }
 
+void display::closeInventoryScreens() {
+  for (const engine::ObjectRef* screen : {&longInventory, &chestInventory, &craftingInventory})
+    if (GameObject* o = screen->get()) o->setActive(false);
+}
+
 void display::playClip(int clip) {
   if (!globalSound || aSource.empty() || clip < 0 || size_t(clip) >= soundClips.size()) return;
   aSource[0]->clip = soundClips[size_t(clip)];

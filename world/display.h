@@ -45,6 +45,9 @@ class display : public engine::Behaviour<display> {
   engine::ObjectRef levelText;  // scene: a Text
   int woodCountInInventory = 0;
   int psenicaCountInInventory = 0;
+  // The crafting screen was opened with no crafting table near: only what
+  // needs no table (the table itself) can be made.
+  bool craftingByHand = false;
   std::vector<engine::SpritePtr> doorSprite;     // scene: 0 closed, 1 open
   std::vector<engine::SpritePtr> carrotSprite;   // scene: 1 grown
   std::vector<engine::SpritePtr> psenicaSprite;  // scene: 1 grown
@@ -59,6 +62,9 @@ class display : public engine::Behaviour<display> {
   engine::ObjectRef levelFailedUI;     // scene
   engine::ObjectRef snowParticle;      // scene
   bool levelFinished = false;
+  // The completion check has passed: from here a death no longer fails the
+  // level, so the last TNT's own blast cannot take back a won level.
+  bool levelWon = false;
   float scoreTimer = 0;
 
   // Lifecycle: scene set-up, level start, per-frame duties.
@@ -101,6 +107,8 @@ class display : public engine::Behaviour<display> {
   // The joystick, the action buttons and the pause button go while a
   // level-end panel is up (they all sit in the joystick's group).
   void hideTouchControls();
+  // The long inventory and the chest and crafting screens go, silently.
+  void closeInventoryScreens();
   // Plays clip N on emitter 0 when sound is on.
   void playClip(int clip);
   stick* playerStick() const;

@@ -139,20 +139,33 @@ TEST_F(ReadOnlyStore, AStoreInAReadOnlyFolderIsPlayedFromAndLeftAsItWas) {
   chmod(folder.c_str(), 0755);
 }
 
-// A file system mounted read-only refuses root too. Mounting needs
-// CAP_SYS_ADMIN: where the tests run without it, this case says so and
-// the read-only folder above stands in for it.
-TEST_F(ReadOnlyStore, AStoreOnAReadOnlyFileSystemIsPlayedFrom) {
-  const std::string mountPoint = dir_.file("ro");
-  fs::create_directory(mountPoint);
-  if (mount("lucky", mountPoint.c_str(), "tmpfs", 0, "size=4m") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
-  const std::string store = mountPoint + "/store.sqlite";
-  makeStore(work(), store);
-  const bool readOnly = mount("lucky", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=4m") == 0;
-  EXPECT_TRUE(readOnly) << std::strerror(errno);
-  if (readOnly) expectPlayedReadOnly(work(), store, "the save file cannot be written", false);
-  EXPECT_EQ(umount2(mountPoint.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+// A file system mounted read-only, or one that is full, refuses root too.
+// Mounting needs CAP_SYS_ADMIN: where the tests run without it, this test
+// says so and the read-only folder above stands in for it.
+TEST_F(ReadOnlyStore, AStoreOnAReadOnlyOrFullFileSystemIsPlayedFrom) {
+  enum class Spoil { RemountReadOnly, FillUp };
+  for (Spoil spoil : {Spoil::RemountReadOnly, Spoil::FillUp}) {
+    SCOPED_TRACE(spoil == Spoil::FillUp ? "full" : "read-only");
+    const std::string mountPoint = dir_.file(spoil == Spoil::FillUp ? "full" : "ro");
+    fs::create_directory(mountPoint);
+    if (mount("lucky", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0)
+      GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
+    const std::string store = mountPoint + "/store.sqlite";
+    makeStore(work(), store);
+    bool spoiled = false;
+    if (spoil == Spoil::RemountReadOnly) {
+      spoiled = mount("lucky", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m") == 0;
+    } else {
+      std::ofstream filler(mountPoint + "/filler", std::ios::binary);
+      const std::string block(4096, 'x');
+      while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+      }
+      spoiled = fs::space(mountPoint).available < 4096;
+    }
+    EXPECT_TRUE(spoiled);
+    if (spoiled) expectPlayedReadOnly(work(), store, "the save file cannot be written", false);
+    EXPECT_EQ(umount2(mountPoint.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+  }
 }
 
 // The first game plays on for a while; a second one started on its store

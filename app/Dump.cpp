@@ -120,9 +120,9 @@ std::string objectLine(const engine::GameObject& o, const engine::GameObject* bl
 // UI objects a script or a test addresses: everything pressable, plus the
 // screens and the pieces of the HUD that show the game's state.
 constexpr std::string_view kNamedUi[] = {
-    "LongInventory", "ChestInventory",  "CraftingInventory", "inventoryBar", "invSelect",     "movingIndicator",
-    "healthBar",     "levelText",       "levelCompletedUI",  "timeText",     "levelFailedUI", "Loading",
-    "settingsPanel", "colorSwatch",     "controlsScreen",    "layoutEditor", "newGameSure",
+    "LongInventory", "ChestInventory", "CraftingInventory", "inventoryBar", "invSelect",     "movingIndicator",
+    "healthBar",     "levelText",      "levelCompletedUI",  "timeText",     "levelFailedUI", "Loading",
+    "settingsPanel", "colorSwatch",    "controlsScreen",    "layoutEditor", "newGameSure",   "readOnlyNotice",
 };
 
 bool isNamedUi(const engine::GameObject& o) {

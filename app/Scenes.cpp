@@ -76,6 +76,17 @@ constexpr Color kPanel{0.12f, 0.13f, 0.16f, 0.88f};
 constexpr std::array<int, 10> kRecipeCosts{6, 8, 4, 1, 1, 3, 3, 2, 6, 2};
 constexpr int kScreenSlots = 14;
 
+// A store the run cannot write is played from, and each screen says so in
+// one small line, so a player does not count on progress being kept.
+void buildReadOnlyNotice(Scene& s, GameObject& canvas) {
+  const engine::StoreAccess access = s.engine().store().access();
+  if (access == engine::StoreAccess::Writable) return;
+  const std::string why =
+      access == engine::StoreAccess::InUse ? "the game is already open elsewhere" : "the save file cannot be written";
+  GameObject& notice = uiObject(s, &canvas, "readOnlyNotice", {0.5f, 1}, {0, -16}, {720, 28});
+  text(notice, "Progress will not be saved: " + why, 22, {1, 0.86f, 0.55f, 1}).outline = kTextRim;
+}
+
 // A pointer event list of `b` calls one operation of its behaviour T.
 template <class T>
 void callOn(std::vector<std::function<void()>>& handlers, GameObject& b, void (T::*op)()) {
@@ -518,6 +529,7 @@ void buildLevelScene(Scene& s, const Content& content, const AdSettings& setting
   buildPanels(L);
   buildDragIndicator(L);
   buildBelowLevel(L);
+  buildReadOnlyNotice(s, *L.canvas);
 }
 
 // --- the menu scene ---
@@ -747,6 +759,7 @@ void buildMenuScene(Scene& s, const AdSettings& settings) {
   GameObject& settingsPanel = buildSettingsPanel(s, canvas);
   GameObject& sure = buildNewGameSure(s, canvas);
   layOutMenu(s, canvas);
+  buildReadOnlyNotice(s, canvas);
   s.create("menuPanels").add<StartHidden>().panels = {&settingsPanel, &sure};
   GameObject* left = s.findAny("Left");
   for (GameObject* o : s.objects())
@@ -776,7 +789,8 @@ const char* pressableObjectNames() {
          "controlsDefaults, closeControls) and layoutButton (the layout editor: layoutJoystick, layoutJump, "
          "layoutAttack, layoutSmaller, layoutBigger, layoutReset, layoutDone). Other named objects: stick (warp "
          "moves it), LongInventory, ChestInventory, CraftingInventory, DeleteChecker; in the menu settingsPanel, "
-         "newGameSure, colorSwatch, controlsScreen, layoutEditor";
+         "newGameSure, colorSwatch, controlsScreen, layoutEditor; in both scenes readOnlyNotice, shown while the store "
+         "cannot be written (progress is not being saved)";
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& name = inv->itemName[size_t(i)];
     if (!name) continue;
     fuzz::require(inv->itemValue[size_t(i)] >= 0, "a restored count is never negative");
+    fuzz::require(inv->itemValue[size_t(i)] <= game::Inventory::kMaxStack, "a restored count is within a stack's cap");
     const char* catalogueName = game::kind(inv->itemIndex[size_t(i)]).inventoryName;
     fuzz::require(catalogueName && *name == catalogueName, "a restored name is the catalogue's for its index");
   }

@@ -12,6 +12,8 @@ namespace game {
 // (only the saved text shows the difference).
 struct Inventory {
   static constexpr int kSlots = 21;
+  // The most a stack grows to in play; a stored count above it reads as it.
+  static constexpr int kMaxStack = 100000;
   std::array<std::optional<std::string>, kSlots> itemName{};
   std::array<int, kSlots> itemValue{};
   std::array<int, kSlots> itemIndex{};

@@ -1,5 +1,5 @@
 // Adding and taking items, and keeping each slot's button in step with the record.
-#include <limits>
+#include <algorithm>
 #include <string>
 
 #include "inventory/SlotButtons.h"
@@ -15,31 +15,42 @@ constexpr int kPickUpClip = 12;
 
 bool validSlot(int slot) { return slot >= 0 && slot < Inventory::kSlots; }
 
-// Returns whether one item was taken in.
-bool addOne(stick& s, const std::string& itemName, int itemIndex) {
+// Returns whether the items were taken in: all of them join one stack, as
+// one add after another would put them.
+bool addSome(stick& s, const std::string& itemName, int itemIndex, int howMany) {
   Inventory& inv = s.inventory;
   int slot = slotNamed(inv, itemName);
   if (slot < 0) {
     slot = firstEmptySlot(inv);
-    if (slot < 0) return false;  // full: the item is lost
+    if (slot < 0) return false;  // full: the items are lost
     inv.itemName[size_t(slot)] = itemName;
     inv.itemIndex[size_t(slot)] = itemIndex;
   }
-  // Stacks have no limit but an int's: the largest count stays put.
+  // A stack stops growing at its cap; one already above it stays put.
   int& count = inv.itemValue[size_t(slot)];
-  if (count < std::numeric_limits<int>::max()) ++count;
+  if (count < Inventory::kMaxStack) count += std::min(howMany, Inventory::kMaxStack - count);
   s.refreshSlot(slot);
   return true;
+}
+
+bool addOne(stick& s, const std::string& itemName, int itemIndex) { return addSome(s, itemName, itemIndex, 1); }
+
+void playPickUp(stick& s) {
+  display* d = display::find();
+  if (!d || !d->globalSound || s.aSource.size() < 2 || size_t(kPickUpClip) >= d->soundClips.size()) return;
+  s.aSource[1]->clip = d->soundClips[size_t(kPickUpClip)];
+  s.aSource[1]->play();
 }
 
 }  // namespace
 
 void stick::inputItemInInventory(const std::string& itemName, int itemIndex, bool soundPlay) {
-  if (!addOne(*this, itemName, itemIndex) || !soundPlay) return;
-  display* d = display::find();
-  if (!d || !d->globalSound || aSource.size() < 2 || size_t(kPickUpClip) >= d->soundClips.size()) return;
-  aSource[1]->clip = d->soundClips[size_t(kPickUpClip)];
-  aSource[1]->play();
+  inputItemsInInventory(itemName, itemIndex, 1, soundPlay);
+}
+
+void stick::inputItemsInInventory(const std::string& itemName, int itemIndex, int count, bool soundPlay) {
+  if (count <= 0 || !addSome(*this, itemName, itemIndex, count) || !soundPlay) return;
+  playPickUp(*this);
 }
 
 void stick::inputItemInInventory(const std::string& itemName, int itemIndex) { addOne(*this, itemName, itemIndex); }

@@ -1,8 +1,10 @@
 #include "inventory/chest.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "inventory/ItemStack.h"
 #include "inventory/SlotButtons.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -14,6 +16,9 @@ namespace game {
 namespace {
 constexpr float kDropSideways = 30;
 constexpr float kDropUp = 180;
+// A stack drops as at most this many pick-ups, however big it is: bodies
+// piled on one point cost physics time by the square of their number.
+constexpr int kMostDropBodies = 20;
 
 // What the first chest of a level holds, slot by slot.
 struct Preset {
@@ -36,6 +41,17 @@ bool hasPreset(int level) {
   return false;
 }
 }  // namespace
+
+void dropStack(display& d, int index, int count, engine::Vec3 at) {
+  // Up to the limit each item is its own pick-up; past it the count is
+  // shared out as evenly as it goes, the first pick-ups taking the rest.
+  const int bodies = std::min(count, kMostDropBodies);
+  for (int n = 0; n < bodies; ++n) {
+    engine::GameObject* drop = d.createItem(index, at);
+    const int share = count / bodies + (n < count % bodies ? 1 : 0);
+    if (drop && share > 1) drop->add<ItemStack>().count = share;
+  }
+}
 
 void pushDrop(engine::GameObject& drop) {
   auto* rb = drop.get<engine::Rigidbody>();
@@ -83,7 +99,7 @@ void chest::OnDestroyDropItems() {
   const engine::Vec3 at = gameObject().position();
   for (int i = 0; i < kSlots; ++i) {
     if (!itemName[size_t(i)]) continue;
-    for (int n = 0; n < itemValue[size_t(i)]; ++n) d->createItem(itemIndex[size_t(i)], at);
+    dropStack(*d, itemIndex[size_t(i)], itemValue[size_t(i)], at);
     itemName[size_t(i)].reset();
     itemValue[size_t(i)] = 0;
     itemIndex[size_t(i)] = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/QuietDrivers.h"
 #include "platform/Store.h"
@@ -18,20 +19,41 @@ constexpr const char* kWidth = "windowWidth";
 constexpr const char* kHeight = "windowHeight";
 constexpr const char* kFullscreen = "windowFullscreen";
 constexpr int kMinSide = 64;
+constexpr int kMaxSide = 8192;  // the same sides --size takes
 constexpr int kUnset = -1;
 
 bool fullscreen(SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
-// Whether a good piece of the rectangle lies on some display.
-bool onSomeDisplay(const SDL_Rect& r) {
+// The usable area of the display the rectangle overlaps most, if any
+// display shows a good piece of it.
+std::optional<SDL_Rect> displayUnder(const SDL_Rect& r) {
+  std::optional<SDL_Rect> best;
+  int bestArea = 0;
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
     SDL_Rect bounds, common;
-    if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && SDL_IntersectRect(&r, &bounds, &common) &&
-        common.w >= kMinSide && common.h >= kMinSide)
-      return true;
+    if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 || !SDL_IntersectRect(&r, &bounds, &common)) continue;
+    if (common.w < kMinSide || common.h < kMinSide || common.w * common.h <= bestArea) continue;
+    best = bounds;
+    bestArea = common.w * common.h;
   }
-  return false;
+  return best;
 }
+
+// The widest and tallest any display offers: no window is made larger.
+SDL_Rect largestDisplay() {
+  SDL_Rect most{0, 0, kMaxSide, kMaxSide};
+  int w = 0, h = 0;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i)
+    if (SDL_Rect b; SDL_GetDisplayUsableBounds(i, &b) == 0) {
+      w = std::max(w, b.w);
+      h = std::max(h, b.h);
+    }
+  if (w >= kMinSide && h >= kMinSide) most = {0, 0, std::min(w, kMaxSide), std::min(h, kMaxSide)};
+  return most;
+}
+
+bool sideInRange(int side) { return side >= kMinSide && side <= kMaxSide; }
+
 // What was set but could not be reached, or that nothing was set.
 std::string unreachableDisplay() {
   std::string named;
@@ -64,23 +86,40 @@ DesktopWindow::DesktopWindow(SDL_Window* window, Store& store, bool sizeGiven) :
   }
 }
 
+// A stored size or place is only a wish: it is kept to what the displays
+// can show, and one no window can have (a side outside 64..8192, a place
+// on no display) is forgotten rather than tried.
 void DesktopWindow::restore(bool sizeGiven) {
   SDL_GetWindowPosition(window_, &x_, &y_);
   SDL_GetWindowSize(window_, &w_, &h_);
   const int w = store_.getInt(kWidth, kUnset), h = store_.getInt(kHeight, kUnset);
   const int x = store_.getInt(kX, kUnset), y = store_.getInt(kY, kUnset);
-  if (!sizeGiven && w >= kMinSide && h >= kMinSide) {
-    w_ = w;
-    h_ = h;
+  const bool hasSize = store_.hasKey(kWidth) || store_.hasKey(kHeight);
+  const bool sizeUsable = sideInRange(w) && sideInRange(h);
+  if (hasSize && !sizeUsable) forget({kWidth, kHeight});
+  const SDL_Rect most = largestDisplay();
+  if (!sizeGiven && sizeUsable) {
+    w_ = std::min(w, most.w);
+    h_ = std::min(h, most.h);
     SDL_SetWindowSize(window_, w_, h_);
   }
-  // A place on a screen that is no longer there is forgotten.
-  if (store_.hasKey(kX) && store_.hasKey(kY) && onSomeDisplay({x, y, w_, h_})) {
-    x_ = x;
-    y_ = y;
-    SDL_SetWindowPosition(window_, x_, y_);
+  if (store_.hasKey(kX) && store_.hasKey(kY)) {
+    if (const std::optional<SDL_Rect> screen = displayUnder({x, y, w_, h_})) {
+      // The whole window on that display, as far as it fits.
+      x_ = std::clamp(x, screen->x, std::max(screen->x, screen->x + screen->w - w_));
+      y_ = std::clamp(y, screen->y, std::max(screen->y, screen->y + screen->h - h_));
+      SDL_SetWindowPosition(window_, x_, y_);
+    } else {
+      forget({kX, kY});  // a screen that is no longer there
+    }
   }
   if (store_.getInt(kFullscreen, 0) == 1) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void DesktopWindow::forget(std::initializer_list<const char*> keys) {
+  store_.writeTogether([&] {
+    for (const char* key : keys) store_.deleteKey(key);
+  });
 }
 
 void DesktopWindow::toggleFullscreen() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 
 struct SDL_Window;
@@ -32,6 +33,7 @@ class DesktopWindow {
 
  private:
   void restore(bool sizeGiven);
+  void forget(std::initializer_list<const char*> keys);
   void noteWindowed();
 
   SDL_Window* window_;

@@ -1,9 +1,14 @@
 #include "platform/Store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -231,48 +236,164 @@ std::string specialFileProblem(const std::string& path) {
   return "";
 }
 
-// Opens the file store, moving a broken file aside once; null when the file cannot be used.
-sqlite3* openFileStore(const std::string& path) {
+// What opening a file store gave: the database (null: none), and whether
+// and how its writes reach the file.
+struct FileStore {
+  sqlite3* db = nullptr;
+  StoreAccess access = StoreAccess::Writable;
+  int lockFd = -1;
+};
+
+// The advisory lock a running game holds on its store file: a descriptor
+// of its own, kept open until after the database is closed (closing any
+// descriptor of the file would drop SQLite's own locks with it). -1 when
+// another game holds it; a file system without such locks counts as free.
+enum class Lock { Taken, Busy, Unsupported };
+Lock lockStore(const std::string& path, int& fd) {
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Lock::Unsupported;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
+  const bool busy = errno == EWOULDBLOCK;
+  ::close(fd);
+  fd = -1;
+  return busy ? Lock::Busy : Lock::Unsupported;
+}
+
+// Asked before SQLite opens the file, so a store in another game's hands
+// is only ever read.
+bool heldElsewhere(const std::string& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return false;
+  int fd = -1;
+  const Lock lock = lockStore(path, fd);
+  if (fd >= 0) ::close(fd);
+  return lock == Lock::Busy;
+}
+
+// The file's name as an SQLite URI that asks it to treat the file as
+// unchanging: the only way to read a WAL store in a folder where its
+// shared-memory file cannot be made.
+std::string immutableUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::error_code ec;
+  const std::string full = fs::absolute(path, ec).string();
+  std::string uri = "file:";
+  for (unsigned char c : ec ? path : full) {
+    if (std::isalnum(c) || std::strchr("/._-~", c)) {
+      uri += char(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// A write-ahead log with commits in it: reading the file as unchanging would miss them.
+bool walHoldsCommits(const std::string& path) {
+  std::error_code ec;
+  const auto size = fs::file_size(path + "-wal", ec);
+  return !ec && size > 0;
+}
+
+bool readable(sqlite3* db) {
+  sqlite3_busy_timeout(db, 2000);
+  Verdict verdict = Verdict::Valid;
+  return integrityProblem(db, verdict).empty() && schemaProblem(db).empty();
+}
+
+// Opens the file for reading only, checked; null when it cannot be read.
+sqlite3* openForReading(const std::string& path) {
+  for (bool immutable : {false, true}) {
+    if (immutable && walHoldsCommits(path)) break;
+    const std::string name = immutable ? immutableUri(path) : path;
+    const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK && readable(db)) return db;
+    closeDb(db);
+  }
+  return nullptr;
+}
+
+// A store that cannot be written is played from a copy in memory: the run
+// goes on as usual, and nothing it writes reaches the file.
+FileStore readOnlyCopy(const std::string& path, StoreAccess why, const std::string& reason) {
+  sqlite3* file = openForReading(path);
+  sqlite3* copy = file ? openMemory() : nullptr;
+  sqlite3_backup* backup = copy ? sqlite3_backup_init(copy, "main", file, "main") : nullptr;
+  const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+  if (backup) sqlite3_backup_finish(backup);
+  closeDb(file);
+  if (!copied || !runAll(copy, {kCreateTable})) {
+    closeDb(copy);
+    std::cerr << "Store: cannot use '" << path << "' (" << reason << ")\n";
+    return {};
+  }
+  std::cerr << "Store: '" << path << "' cannot be written (" << reason
+            << "); playing from it, but progress will not be saved\n";
+  return {copy, why, -1};
+}
+
+// A file store that opened: kept when this game may write it and holds its lock.
+FileStore writableOrCopy(const std::string& path, sqlite3* db) {
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    closeDb(db);
+    return readOnlyCopy(path, StoreAccess::CannotWrite, "the file is read-only");
+  }
+  int fd = -1;
+  if (lockStore(path, fd) == Lock::Busy) {
+    closeDb(db);
+    return readOnlyCopy(path, StoreAccess::InUse, "another copy of the game is using it");
+  }
+  return {db, StoreAccess::Writable, fd};
+}
+
+// Opens the file store, moving a broken file aside once; no database when the file cannot be used.
+FileStore openFileStore(const std::string& path) {
   if (std::string problem = specialFileProblem(path); !problem.empty()) {
     std::cerr << "Store: cannot use '" << path << "' (" << problem << ")\n";
-    return nullptr;
+    return {};
   }
+  if (heldElsewhere(path)) return readOnlyCopy(path, StoreAccess::InUse, "another copy of the game is using it");
   createParentDirectories(path);
   Opened first = openChecked(path);
-  if (first.verdict == Verdict::Valid) return first.db;
+  if (first.verdict == Verdict::Valid) return writableOrCopy(path, first.db);
   closeDb(first.db);
-  if (first.verdict == Verdict::Unusable) {
-    std::cerr << "Store: cannot use '" << path << "' (" << first.reason << ")\n";
-    return nullptr;
-  }
+  if (first.verdict == Verdict::Unusable) return readOnlyCopy(path, StoreAccess::CannotWrite, first.reason);
   const std::string moved = moveAside(path);
   if (moved.empty()) {
     std::cerr << "Store: '" << path << "' is not a valid store (" << first.reason
               << ") and could not be moved aside\n";
-    return nullptr;
+    return {};
   }
   std::cerr << "Store: '" << path << "' is not a valid store (" << first.reason << "); moved it to '"
             << moved << "' and started a fresh store\n";
   Opened fresh = openChecked(path);
-  if (fresh.verdict == Verdict::Valid) return fresh.db;
+  if (fresh.verdict == Verdict::Valid) return writableOrCopy(path, fresh.db);
   closeDb(fresh.db);
   std::cerr << "Store: cannot create a fresh store at '" << path << "' (" << fresh.reason << ")\n";
-  return nullptr;
+  return {};
 }
 
 }  // namespace
 
 std::unique_ptr<Store> Store::open(const std::string& path) {
   if (path != kMemoryPath) {
-    if (sqlite3* db = openFileStore(path)) return std::unique_ptr<Store>(new Store(db, path));
+    const FileStore found = openFileStore(path);
+    if (found.db) return std::unique_ptr<Store>(new Store(found.db, path, found.access, found.lockFd));
     std::cerr << "Store: keeping settings in memory only; they will not be saved\n";
   }
-  return std::unique_ptr<Store>(new Store(openMemory(), kMemoryPath));
+  return std::unique_ptr<Store>(new Store(openMemory(), kMemoryPath, StoreAccess::Writable, -1));
 }
 
-Store::Store(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+Store::Store(sqlite3* db, std::string path, StoreAccess access, int lockFd)
+    : db_(db), path_(std::move(path)), access_(access), lockFd_(lockFd) {}
 
-Store::~Store() { sqlite3_close_v2(db_); }
+Store::~Store() {
+  sqlite3_close_v2(db_);
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
 
 namespace {
 
@@ -292,7 +413,8 @@ int afterCommit(void* listener, sqlite3* db, const char* dbName, int walPages) {
 void Store::setCommitListener(std::function<void()> listener) {
   commitListener_ = std::move(listener);
   // Every file store is in WAL mode, where this hook follows each commit.
-  if (path_ != kMemoryPath) sqlite3_wal_hook(db_, afterCommit, &commitListener_);
+  // A read-only store's copy in memory has no file to report.
+  if (path_ != kMemoryPath && !readOnly()) sqlite3_wal_hook(db_, afterCommit, &commitListener_);
 }
 
 namespace {

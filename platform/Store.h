@@ -12,11 +12,25 @@ namespace engine {
 // leaves a half-written value). Writes that belong together go through
 // writeTogether and land in one commit. A key holds one kind of value;
 // reading it as another kind gives the default.
+//
+// While a game holds its store it keeps an advisory lock on the file. A
+// store it cannot write (a read-only file or file system, a full disk) or
+// whose file another running game holds is read into memory instead: the
+// run plays from it and writes go to that copy only, so nothing of it is
+// kept and the file is never touched.
+enum class StoreAccess {
+  Writable,
+  CannotWrite,  // the file or its folder refuses writes
+  InUse,        // another running game holds the file
+};
+
 class Store {
  public:
   // Opens (or creates) the store at `path`. A file that is not a valid store
   // is renamed aside untouched (never overwritten), a message goes to
-  // stderr, and a fresh store is used. ":memory:" gives a private store.
+  // stderr, and a fresh store is used. One that can be read but not
+  // written is opened read-only (see StoreAccess), saying so on stderr.
+  // ":memory:" gives a private store.
   static std::unique_ptr<Store> open(const std::string& path);
   ~Store();
   Store(const Store&) = delete;
@@ -39,6 +53,9 @@ class Store {
   void writeTogether(const std::function<void()>& writes);
 
   const std::string& path() const { return path_; }
+  // Whether what is written here reaches the file, and if not, why.
+  StoreAccess access() const { return access_; }
+  bool readOnly() const { return access_ != StoreAccess::Writable; }
 
   // Called after every commit that reached the file (one write, a delete, a
   // whole transaction), once per commit. The browser build copies the file
@@ -46,10 +63,12 @@ class Store {
   void setCommitListener(std::function<void()> listener);
 
  private:
-  Store(sqlite3* db, std::string path);
+  Store(sqlite3* db, std::string path, StoreAccess access, int lockFd);
   void noteWrite(bool ok);
   sqlite3* db_;
   std::string path_;
+  StoreAccess access_;
+  int lockFd_;  // holds the advisory lock; closed only after the database
   std::function<void()> commitListener_;
   int batchDepth_ = 0;
   bool batchFailed_ = false;

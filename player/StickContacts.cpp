@@ -5,6 +5,7 @@
 
 #include "hazards/Creeper.h"
 #include "hazards/Zombi.h"
+#include "inventory/ItemStack.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
@@ -135,7 +136,7 @@ void stick::onCollisionEnter(Collider& other) {
   } else if (name == "kaktus(Clone)") {
     minusHealthWithBounce(kCactusDamage, other, kKnockBack);
   } else if (const Pickup* p = pickupFor(name)) {
-    inputItemInInventory(std::string(p->name), p->index, true);  // the action buttons follow
+    inputItemsInInventory(std::string(p->name), p->index, pickUpCount(o), true);
     o.scene()->destroy(o);
   }
 }

@@ -45,6 +45,8 @@ class stick : public engine::Behaviour<stick> {
   // Inventory transfers.
   void inputItemInInventory(const std::string& itemName, int itemIndex, bool soundPlay);
   void inputItemInInventory(const std::string& itemName, int itemIndex);
+  // `count` items at once, as that many single adds would leave them.
+  void inputItemsInInventory(const std::string& itemName, int itemIndex, int count, bool soundPlay);
   void minusItemInInventory();
   void minusItemInInventory(const std::string& itemName, int size);
   // Shows slot i's picture and count on its button.

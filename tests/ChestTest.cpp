@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "inventory/ItemStack.h"
 #include "inventory/chest.h"
 #include "support/GameFixture.h"
 #include "support/Slots.h"
@@ -106,4 +107,39 @@ TEST(Chests, ABrokenChestsContentsAppearWhereItStood) {
   ASSERT_EQ(chestDrop.size(), 1u);
   EXPECT_FLOAT_EQ(chestDrop[0]->position().y, centre.y - game::kDropOffsetY);
   g.frame([&] { g.input().fingerUp(0, screen); });
+}
+
+TEST(Chests, ABigStackDropsAsABoundedFewPickUpsThatGiveItAllBack) {
+  struct Case {
+    int count;
+    size_t bodies;
+  };
+  // Up to twenty each item is its own pick-up, as it always was.
+  const Case cases[] = {{3, 3}, {20, 20}, {21, 20}, {1000, 20}, {100000, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    GameWorld g(5);
+    g.frames(40);
+    GameObject* placed = g.world().createBlock(game::kinds::chest, {cellCoord(1), cellCoord(1), 0});
+    ASSERT_NE(placed, nullptr);
+    game::chest& box = *placed->get<game::chest>();
+    box.itemName[4] = "torch";
+    box.itemValue[4] = c.count;
+    box.itemIndex[4] = game::kinds::torch;
+    const engine::Vec2 screen = g.engine().worldToScreen(box.gameObject().position().xy());
+    g.frame([&] { g.input().fingerDown(0, screen); });
+    g.frame([&] { g.input().fingerUp(0, screen); });
+    const std::vector<GameObject*> drops = g.named("torchItem(Clone)");
+    ASSERT_EQ(drops.size(), c.bodies);
+    int carried = 0;
+    for (GameObject* drop : drops) carried += game::pickUpCount(*drop);
+    EXPECT_EQ(carried, c.count);
+    // Each is picked up by walking into it, the player's own contact rule.
+    for (GameObject* drop : g.named("torchItem(Clone)")) {
+      drop->setPosition(g.player()->gameObject().position() + engine::Vec3{0, 0.6f, 0});
+      g.frames(6);
+    }
+    EXPECT_EQ(g.count("torchItem(Clone)"), 0);
+    EXPECT_EQ(game::totalOf(g.player()->inventory, "torch"), c.count);
+  }
 }

@@ -244,6 +244,76 @@ TEST_F(OffscreenVideo, TheWindowComesBackAtItsSizeAndFullscreenStateUnlessASizeI
   SDL_DestroyWindow(w);
 }
 
+// A stored size or place the displays cannot show is kept within them, and
+// one no window can have is forgotten: a huge stored size once crashed
+// every windowed start. The offscreen display is 1024x768 at 0,0; the
+// window opens at 100,80, 640x400.
+TEST_F(OffscreenVideo, AStoredSizeOrPlaceIsKeptWithinTheDisplaysOrForgotten) {
+  struct Case {
+    const char* what;
+    int w, h, x, y;              // stored; kUnset: none
+    int gotW, gotH, gotX, gotY;  // the window after the restore
+    bool sizeKept, placeKept;    // still in the store
+  };
+  constexpr int kUnset = -1;
+  const Case cases[] = {
+      {"32768 square", 32768, 32768, kUnset, kUnset, 640, 400, 100, 80, false, true},
+      {"16384 square", 16384, 16384, kUnset, kUnset, 640, 400, 100, 80, false, true},
+      {"a side past 8192", 8193, 500, kUnset, kUnset, 640, 400, 100, 80, false, true},
+      {"a side under 64", 500, 63, kUnset, kUnset, 640, 400, 100, 80, false, true},
+      {"negative", -5, -5, kUnset, kUnset, 640, 400, 100, 80, false, true},
+      {"larger than the display", 5000, 3000, 0, 0, 1024, 768, 0, 0, true, true},
+      {"hanging off the display's corner", 500, 300, 900, 700, 500, 300, 524, 468, true, true},
+      {"on no display", 500, 300, 5000, 5000, 500, 300, 100, 80, true, false},
+      {"an ordinary one", 500, 300, 20, 30, 500, 300, 20, 30, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto store = engine::Store::open(":memory:");
+    store->setInt("windowWidth", c.w);
+    store->setInt("windowHeight", c.h);
+    if (c.x != kUnset) store->setInt("windowX", c.x);
+    if (c.x != kUnset) store->setInt("windowY", c.y);
+    SDL_Window* w = open();
+    ASSERT_NE(w, nullptr);
+    {
+      engine::DesktopWindow window(w, *store, false);
+      int width = 0, height = 0, x = 0, y = 0;
+      SDL_GetWindowSize(w, &width, &height);
+      SDL_GetWindowPosition(w, &x, &y);
+      EXPECT_EQ(width, c.gotW);
+      EXPECT_EQ(height, c.gotH);
+      EXPECT_EQ(x, c.gotX);
+      EXPECT_EQ(y, c.gotY);
+      EXPECT_EQ(store->hasKey("windowWidth"), c.sizeKept);
+      EXPECT_EQ(store->hasKey("windowHeight"), c.sizeKept);
+      EXPECT_EQ(store->hasKey("windowX"), c.x != kUnset && c.placeKept);
+    }
+    SDL_DestroyWindow(w);
+  }
+}
+
+// The whole game, windowed on the offscreen display, starts and plays with
+// a stored size no window can have, and leaves its real size behind.
+TEST(DesktopWindow, AGameWindowStartsWithAHugeStoredSize) {
+  testsupport::Program game;
+  const std::string store = game.path("store.sqlite");
+  {
+    auto s = engine::Store::open(store);
+    s->setInt("windowWidth", 32768);
+    s->setInt("windowHeight", 32768);
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const auto r = game.run({"--level", "1", "--frames", "3", "--store", store});
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_AUDIODRIVER");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto after = engine::Store::open(store);
+  EXPECT_EQ(after->getInt("windowWidth"), 1280);  // the window as it opened, --size's default
+  EXPECT_EQ(after->getInt("windowHeight"), 720);
+}
+
 // Without a display, play in a window stops at once with a message that
 // points to --headless (it used to run on in an invisible window), and
 // names a display that was set but could not be reached.

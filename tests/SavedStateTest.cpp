@@ -122,6 +122,20 @@ TEST(SavedState, RefusesEveryShapeTheGameNeverWrites) {
   EXPECT_TRUE(game::decodeInventory("vunaCyan|007|60" + rest));  // leading zeros: still the written number
 }
 
+TEST(SavedState, AStoredCountAboveAStacksCapReadsAsTheCap) {
+  struct Case {
+    const char* count;
+    int restored;
+  };
+  const Case cases[] = {{"99999", 99999}, {"100000", 100000}, {"100001", 100000}, {"2147483647", 100000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    auto inv = game::decodeInventory(std::string("wood|") + c.count + "|3" + repeatEmpty(20));
+    ASSERT_TRUE(inv);
+    EXPECT_EQ(inv->itemValue[0], c.restored);
+  }
+}
+
 TEST(SavedState, RefusesATextLongerThanAnyTheGameWrites) {
   // The longest the game writes: every slot full of its longest name, the largest count.
   std::string longest = "craftingTable|2147483647|10";

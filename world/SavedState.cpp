@@ -65,7 +65,8 @@ std::optional<SlotEntry> parseEntry(std::string_view entry) {
   auto count = plainInt(fields[1]);
   auto index = plainInt(fields[2]);
   if (!count || !index || *count < 0 || *index < kLowestIndex || *index > kHighestIndex) return std::nullopt;
-  SlotEntry e{std::nullopt, *count, *index};
+  // A count no stack reaches in play reads as the cap, not as a flood of items.
+  SlotEntry e{std::nullopt, std::min(*count, Inventory::kMaxStack), *index};
   if (fields[0] == kNoName) return e;
   if (!nameFitsIndex(fields[0], *index)) return std::nullopt;
   e.name = std::string(fields[0]);

@@ -226,7 +226,9 @@ void buildCamera(Level& L) {
   cam.setTag("MainCamera");
   Vec2 start = L.player->position().xy();
   cam.setLocalPosition({start.x, start.y + 1.5f, -10});
-  cam.add<engine::Camera>();
+  // Reach and one block more on either side of the player however tall the
+  // window, and a block again for the way the camera trails a walk.
+  cam.add<engine::Camera>().minHalfWidth = kReach + 2 * kGrid;
   cam.add<engine::AudioSource>();
   cam.add<engine::AudioSource>();
   s.setMainCamera(cam);

@@ -178,7 +178,7 @@ TEST(Settings, TheMenuSkyFillsThePictureAtEveryShape) {
     setup.screen = screen;
     MenuWorld m(setup);
     GameObject* cam = m.scene().mainCamera();
-    const float half = cam->get<engine::Camera>()->orthoSize, halfW = half * screen.x / screen.y;
+    const float half = cam->get<engine::Camera>()->halfHeight(screen), halfW = half * screen.x / screen.y;
     GameObject* bg = m.scene().findAny("bg");
     const auto* sky = bg->get<engine::SpriteRenderer>();
     const Vec2 c = cam->position().xy(), b = bg->position().xy();

@@ -632,7 +632,10 @@ GameObject& buildSettingsPanel(Scene& s, GameObject& canvas) {
       ->stretch = true;
   text(uiObject(s, &panel, "settingsTitle", {0.5f, 0}, {0, 50}, {400, 60}), "SETTINGS", 50);  // clear of the close button
   menuButton(button(s, &panel, "closeSettings", {1, 0}, {-50, 50}, {70, 70}, icons.close),
-             &menuButtonUI::onClickExitSettings);
+             &menuButtonUI::onClickExitSettings)
+      .gameObject()
+      .get<Button>()
+      ->shortcut = engine::VirtualButton::Pause;  // Esc closes it
   text(uiObject(s, &panel, "soundCaption", {0, 0}, {60, 140}, {250, 60}, {0, 0.5f}), "Sound", 36, kWhite,
        engine::TextAlign::Left);
   image(uiObject(s, &panel, "soundFrame", {1, 0}, {-110, 140}, {100, 100}), pics.slotFrame, kWhite, false);

@@ -197,7 +197,7 @@ void addView(JsonFields& f, engine::Engine& engine) {
   const engine::Camera* lens = cam ? cam->get<engine::Camera>() : nullptr;
   const engine::Vec2 c = cam ? cam->position().xy() : engine::Vec2{};
   const engine::Vec2 screen = engine.screenSize();
-  const double h = lens ? 2.0 * lens->orthoSize : 0, w = screen.y > 0 ? h * screen.x / screen.y : 0;
+  const double h = lens ? 2.0 * lens->halfHeight(screen) : 0, w = screen.y > 0 ? h * screen.x / screen.y : 0;
   f.numbers("camera", {c.x, c.y}).numbers("view", {c.x - w / 2, c.y - h / 2, w, h});
 }
 

@@ -237,7 +237,9 @@ void buildCamera(Level& L) {
   cam.setTag("MainCamera");
   Vec2 start = L.player->position().xy();
   cam.setLocalPosition({start.x, start.y + 1.5f, -10});
-  cam.add<engine::Camera>();
+  // Reach and one block more on either side of the player however tall the
+  // window, and a block again for the way the camera trails a walk.
+  cam.add<engine::Camera>().minHalfWidth = kReach + 2 * kGrid;
   cam.add<engine::AudioSource>();
   cam.add<engine::AudioSource>();
   s.setMainCamera(cam);
@@ -642,7 +644,10 @@ GameObject& buildSettingsPanel(Scene& s, GameObject& canvas) {
       ->stretch = true;
   text(uiObject(s, &panel, "settingsTitle", {0.5f, 0}, {0, 50}, {400, 60}), "SETTINGS", 50);  // clear of the close button
   menuButton(button(s, &panel, "closeSettings", {1, 0}, {-50, 50}, {70, 70}, icons.close),
-             &menuButtonUI::onClickExitSettings);
+             &menuButtonUI::onClickExitSettings)
+      .gameObject()
+      .get<Button>()
+      ->shortcut = engine::VirtualButton::Pause;  // Esc closes it
   text(uiObject(s, &panel, "soundCaption", {0, 0}, {60, 140}, {250, 60}, {0, 0.5f}), "Sound", 36, kWhite,
        engine::TextAlign::Left);
   image(uiObject(s, &panel, "soundFrame", {1, 0}, {-110, 140}, {100, 100}), pics.slotFrame, kWhite, false);

@@ -166,6 +166,9 @@ void buildMoreSettings(Scene& s, GameObject& canvas, GameObject& box, float firs
   GameObject& editor = buildLayoutEditor(s);
   switchTo(change, box, controls);
   switchTo(*s.findAny("closeControls"), controls, box);
+  // Esc (the pause key) goes back from either screen; a box waiting for a key takes Esc first.
+  for (const char* back : {"closeControls", "layoutDone"})
+    s.findAny(back)->get<engine::Button>()->shortcut = engine::VirtualButton::Pause;
   switchTo(edit, box, editor);
   switchTo(*s.findAny("layoutDone"), editor, box);
   s.create("boxs").add<StartHidden>().panels = {&controls, &editor};

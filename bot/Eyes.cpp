@@ -142,7 +142,7 @@ void seeCamera(engine::Engine& engine, const engine::Scene& scene, Sight& s) {
   const engine::Camera* lens = cam ? cam->get<engine::Camera>() : nullptr;
   if (!lens) return;
   s.camera = cam->position().xy();
-  s.pixelsPerUnit = s.screen.y / (2 * lens->orthoSize);
+  s.pixelsPerUnit = s.screen.y / (2 * lens->halfHeight(s.screen));
 }
 
 bool shown(const engine::ObjectRef& ref) {

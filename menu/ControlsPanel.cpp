@@ -1,6 +1,7 @@
 #include "menu/ControlsPanel.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/Engine.h"
 #include "platform/Ui.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr float kTop = 96, kRowPitch = 46, kRowWidth = 544, kColumnGap = 40, kSide = 16;
 constexpr int kFirstColumnRows = 10;  // moves and actions; the slots go beside them
+constexpr std::string_view kGiveUpKey = "Escape";  // gives up a pick rather than being bound
 const char* kIdleHint = "Pick a box, then press the new key or button";
 
 void setText(GameObject* o, const std::string& text) {
@@ -63,6 +65,10 @@ void ControlsPanel::pick(Action a, int slot) {
 // A key for a key box, a pad button for the pad box; anything else waits on.
 void ControlsPanel::take(const engine::Control& c) {
   const auto [action, slot] = *picking_;
+  if (!c.pad && c.name == kGiveUpKey) {
+    picking_.reset();
+    return refresh();
+  }
   if (c.pad != (slot == kPadSlot)) return;
   engine().bindings().bind(action, c.pad ? 0 : slot, c);
   picking_.reset();

@@ -12,7 +12,7 @@ namespace game {
 // The settings' controls screen: every action with its two keys and its
 // pad button. A press on one of them asks for a new key (or pad button);
 // the next one pressed takes its place, away from whatever had it, and is
-// stored at once. A second press on it gives up.
+// stored at once. A second press on it, or Esc, gives up.
 class ControlsPanel : public engine::Behaviour<ControlsPanel> {
  public:
   static constexpr int kPadSlot = engine::InputBindings::kKeysPerAction;  // the third column

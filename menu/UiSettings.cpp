@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/DesktopWindow.h"
+#include "platform/InputBindings.h"
 #include "platform/Store.h"
 
 namespace game {
@@ -18,6 +20,13 @@ void storeSpot(engine::Store& store, const char* key, const std::optional<Contro
     store.deleteKey(key);
 }
 }  // namespace
+
+std::vector<std::string> preferenceKeys() {
+  std::vector<std::string> out = engine::InputBindings::storeKeys();
+  for (const char* k : {keys::uiScale, keys::layoutJoystick, keys::layoutJump, keys::layoutAttack}) out.push_back(k);
+  for (const std::string& k : engine::DesktopWindow::storeKeys()) out.push_back(k);
+  return out;
+}
 
 int storedUiScale(const engine::Store& store) {
   const int s = store.getInt(keys::uiScale, kUiScaleDefault);

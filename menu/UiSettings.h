@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "world/HudPlan.h"
 
 namespace engine {
@@ -14,6 +17,10 @@ inline constexpr const char* layoutJoystick = "layoutJoystick";  // "x y side" f
 inline constexpr const char* layoutJump = "layoutJump";          // "x y side" from the bottom-right corner
 inline constexpr const char* layoutAttack = "layoutAttack";      // "x y side" from the bottom-right corner
 }  // namespace keys
+
+// Every store key that holds a preference rather than progress (keys and
+// pad, UI size, touch layout, the window): a reset or a new game keeps them.
+std::vector<std::string> preferenceKeys();
 
 int storedUiScale(const engine::Store& store);
 void storeUiScale(engine::Store& store, int setting);

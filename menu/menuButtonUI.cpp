@@ -3,6 +3,7 @@
 #include "ads/AppLovin.h"
 #include "ads/admob.h"
 #include "menu/SavedGame.h"
+#include "menu/UiSettings.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
 #include "world/SavedState.h"
@@ -78,7 +79,7 @@ void menuButtonUI::exitGame() { engine().quit(); }
 void menuButtonUI::onClickYes() {
   engine::Store& store = engine().store();
   store.writeTogether([&] {  // one commit: a crash never leaves a half-cleared store
-    store.deleteAll();
+    store.deleteAllExcept(preferenceKeys());
     store.setInt(keys::loadGame, 0);
   });
   engine().loadScene(kLevelScene);
@@ -100,7 +101,7 @@ void menuButtonUI::onClickReset() {
   if (store.getInt(keys::reset, 0) != 1) return;
   const int sound = store.getInt(keys::sound, 1);
   store.writeTogether([&] {  // one commit: the sound setting is never lost on the way
-    store.deleteAll();
+    store.deleteAllExcept(preferenceKeys());
     store.setInt(keys::sound, sound);
   });
   dim();

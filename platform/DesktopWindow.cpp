@@ -66,6 +66,8 @@ std::string unreachableDisplay() {
 
 }  // namespace
 
+std::vector<std::string> DesktopWindow::storeKeys() { return {kX, kY, kWidth, kHeight, kFullscreen}; }
+
 std::string DesktopWindow::missingDisplay() {
   preferQuietVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display could be opened (") + SDL_GetError() + ")";

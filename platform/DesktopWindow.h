@@ -1,6 +1,7 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
@@ -16,6 +17,8 @@ class DesktopWindow {
   // Why no window can be opened here, or "" when one can. SDL falls back
   // to an invisible window without a display, which would run unseen.
   static std::string missingDisplay();
+  // The store keys of the remembered window.
+  static std::vector<std::string> storeKeys();
 
   // Puts the window where it was when the game last closed (unless the
   // size was asked for), and asks the renderer to wait for vsync.

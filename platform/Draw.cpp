@@ -8,6 +8,14 @@
 namespace engine {
 
 namespace {
+// Each edge on its nearest pixel, so two blocks that meet in the world
+// share one pixel edge: a block a fractional number of pixels wide would
+// otherwise leave a hairline of sky beside it.
+Rect onWholePixels(Rect r) {
+  const float left = std::round(r.x), top = std::round(r.y);
+  return {left, top, std::round(r.x + r.w) - left, std::round(r.y + r.h) - top};
+}
+
 struct WorldItem {
   int order;
   float depth;
@@ -33,7 +41,7 @@ void Engine::drawWorld() {
   Camera* c = cam ? cam->get<Camera>() : nullptr;
   if (!c) return;
   Vec2 screen = screenSize();
-  float ppu = screen.y / (2 * c->orthoSize);
+  float ppu = screen.y / (2 * c->halfHeight(screen));
   std::vector<WorldItem> items;
   size_t seq = 0;
   scene_->drawables().forEach([&](const PassList<Component>::Entry& e) {
@@ -67,7 +75,7 @@ void Engine::drawWorld() {
       float w = size.x * std::fabs(scale.x) * ppu, h = size.y * std::fabs(scale.y) * ppu;
       const Vec2 pivot = s->sprite->pivot;
       const float px = scale.x < 0 ? 1 - pivot.x : pivot.x;  // a mirrored picture mirrors its pivot
-      Rect r{centre.x - w * px, centre.y - h * (1 - pivot.y), w, h};
+      const Rect r = onWholePixels({centre.x - w * px, centre.y - h * (1 - pivot.y), w, h});
       if (visible(r)) render_->drawSprite(*s->sprite, r, s->color, scale.x < 0);
     } else if (auto* t = dynamic_cast<TextMesh*>(it.what)) {
       render_->drawText(t->text, centre, t->height * ppu * std::fabs(scale.y), t->color, TextAlign::Center);

@@ -178,7 +178,7 @@ Vec2 Engine::screenToWorld(Vec2 p) const {
   Camera* c = cam ? cam->get<Camera>() : nullptr;
   if (!c) return p;
   Vec2 screen = screenSize();
-  float upp = 2 * c->orthoSize / screen.y;
+  float upp = 2 * c->halfHeight(screen) / screen.y;
   Vec3 cp = cam->position();
   return {cp.x + (p.x - screen.x / 2) * upp, cp.y - (p.y - screen.y / 2) * upp};
 }
@@ -188,7 +188,7 @@ Vec2 Engine::worldToScreen(Vec2 w) const {
   Camera* c = cam ? cam->get<Camera>() : nullptr;
   if (!c) return w;
   Vec2 screen = screenSize();
-  float ppu = screen.y / (2 * c->orthoSize);
+  float ppu = screen.y / (2 * c->halfHeight(screen));
   Vec3 cp = cam->position();
   return {screen.x / 2 + (w.x - cp.x) * ppu, screen.y / 2 - (w.y - cp.y) * ppu};
 }

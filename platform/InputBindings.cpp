@@ -112,6 +112,15 @@ void InputBindings::save(Store& store) const {
   }
 }
 
+std::vector<std::string> InputBindings::storeKeys() {
+  std::vector<std::string> out;
+  for (int i = 0; i < kActionCount; ++i) {
+    for (int slot = 0; slot < kKeysPerAction; ++slot) out.push_back(keyName(Action(i), slot));
+    out.push_back(padName(Action(i)));
+  }
+  return out;
+}
+
 void InputBindings::bind(Action a, int slot, const Control& control) {
   if (control.name.empty() || slot < 0 || slot >= kKeysPerAction) return;
   for (auto& keys : keys_)

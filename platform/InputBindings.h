@@ -2,6 +2,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Input.h"
 
@@ -52,6 +53,8 @@ class InputBindings {
   // A stored binding that is missing keeps its default; "" means none.
   static InputBindings load(const Store& store);
   void save(Store& store) const;
+  // The store keys of every binding, set or not.
+  static std::vector<std::string> storeKeys();
 
   const std::string& key(Action a, int slot) const { return keys_[size_t(a)][size_t(slot)]; }
   const std::string& pad(Action a) const { return pads_[size_t(a)]; }

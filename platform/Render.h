@@ -57,6 +57,14 @@ class ParticleEffect : public Copyable<ParticleEffect> {
 class Camera : public Copyable<Camera> {
  public:
   float orthoSize = 6.4f;  // half the view height in world units
+  // At least this much shows either side of the centre: a tall picture
+  // shows more height instead of less width.
+  float minHalfWidth = 0;
+  // Half the height the view shows on a picture of this size.
+  float halfHeight(Vec2 screen) const {
+    return screen.x > 0 && minHalfWidth * screen.y > orthoSize * screen.x ? minHalfWidth * screen.y / screen.x
+                                                                          : orthoSize;
+  }
   Color clear = Color::rgb8(120, 180, 235);
 };
 

@@ -518,6 +518,17 @@ void Store::deleteAll() {
   noteWrite(ok);
 }
 
+void Store::deleteAllExcept(const std::vector<std::string>& keep) {
+  std::string sql = "DELETE FROM kv WHERE key NOT IN (";
+  for (size_t i = 0; i < keep.size(); ++i) sql += i ? ",?" : "?";
+  sql += ")";
+  Statement st(db_, sql.c_str());
+  for (size_t i = 0; i < keep.size(); ++i) st.bind(int(i) + 1, keep[i]);
+  const bool ok = st.step() == SQLITE_DONE;
+  if (!ok) reportFailure(db_, "clear the store");
+  noteWrite(ok);
+}
+
 void Store::noteWrite(bool ok) {
   if (batchDepth_ > 0 && !ok) batchFailed_ = true;
 }

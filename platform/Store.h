@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -46,6 +47,8 @@ class Store {
   void setString(const std::string& key, const std::string& value);
   void deleteKey(const std::string& key);
   void deleteAll();
+  // Every key but those named in `keep`.
+  void deleteAllExcept(const std::vector<std::string>& keep);
 
   // Runs `writes` (sets and deletes on this store) as one commit: a reader
   // or a crash sees all of them or none. When any of them fails, none is

@@ -16,6 +16,8 @@ class cameraFollow : public engine::Behaviour<cameraFollow> {
  private:
   float difX = 0;
   float difY = 0;
+  float skyHeight_ = 0;  // as the scene drew it
+  void coverView(engine::GameObject& bg);
 
  public:
   bool follow = false;  // true from creation; the player's death clears it

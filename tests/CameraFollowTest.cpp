@@ -1,7 +1,10 @@
 // The camera's approach to the player and the sky it carries along.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/Physics.h"
+#include "platform/Render.h"
 #include "player/cameraFollow.h"
 #include "support/GameFixture.h"
 
@@ -108,4 +111,30 @@ TEST(CameraFollow, SceneWiresTheSkyAndFollowsFromTheStart) {
   EXPECT_EQ(f.oblaciGroup.get(), &r.clouds());
   ASSERT_NE(f.moon.get(), nullptr);
   EXPECT_EQ(f.moon->name(), "moon");
+}
+
+// However tall the window, a player standing at the camera sees past the
+// end of its reach on both sides (level 1's lucky block, four cells away,
+// stays on the picture), and the sky covers the whole view.
+TEST(CameraFollow, EveryWindowShapeShowsReachAndABlockMoreOnBothSidesUnderSky) {
+  for (engine::Vec2 screen :
+       {engine::Vec2{1280, 720}, {720, 1280}, {900, 900}, {1024, 768}, {1080, 2520}, {844, 390}, {2560, 1080}}) {
+    SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+    testsupport::WorldSetup setup;
+    setup.screen = screen;
+    GameWorld g(1, {}, 1, "Staza1", setup);
+    Rig r{g};
+    standStill(g);
+    const engine::Vec2 left = g.engine().screenToWorld({0, screen.y / 2});
+    const engine::Vec2 right = g.engine().screenToWorld({screen.x, screen.y / 2});
+    const float px = r.player().position().x;
+    EXPECT_GE(px - left.x, 4.0f + 1.6f);
+    EXPECT_GE(right.x - px, 4.0f + 1.6f);
+    const float luckyRightEdge = 6.4f + 0.8f;
+    EXPECT_GE(right.x, luckyRightEdge - 0.01f);
+    const auto* sky = r.bg().get<engine::SpriteRenderer>();
+    const float top = g.engine().screenToWorld({0, 0}).y, bottom = g.engine().screenToWorld({0, screen.y}).y;
+    EXPECT_GE(r.bg().position().y + sky->drawSize.y / 2, top);
+    EXPECT_LE(r.bg().position().y - sky->drawSize.y / 2, bottom);
+  }
 }

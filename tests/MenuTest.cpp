@@ -253,6 +253,31 @@ TEST(Menu, ResetErasesProgressButKeepsTheSoundSetting) {
   EXPECT_EQ(m.store().getInt(keys::globalLevel, 0), 4);
 }
 
+// Keys and pad, UI size, touch layout and the window are the player's
+// preferences, not progress: neither way of starting over takes them.
+TEST(Menu, ResetAndStartingOverKeepThePlayersPreferences) {
+  const std::pair<const char*, int> kInts[] = {
+      {"uiScale", 2}, {"windowX", 40}, {"windowWidth", 900}, {"windowFullscreen", 1}};
+  const std::pair<const char*, const char*> kStrings[] = {
+      {"keyJump", "K"}, {"keyMoveLeft2", ""}, {"padPause", "back"}, {"layoutJoystick", "30 40 200"}};
+  const struct {
+    const char* way;
+    std::vector<const char*> presses;
+  } ways[] = {{"reset", {"settingsButton", "resetButton"}}, {"yes", {"newGame", "yesButton"}}};
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    Menu m([&](Store& s) {
+      storing({{keys::reset, 1}, {keys::globalLevel, 9}}, {{"save1", "x"}})(s);
+      for (auto [k, v] : kInts) s.setInt(k, v);
+      for (auto [k, v] : kStrings) s.setString(k, v);
+    });
+    for (const char* b : w.presses) ASSERT_TRUE(m.press(b)) << b;
+    EXPECT_FALSE(m.store().hasKey(keys::globalLevel));
+    for (auto [k, v] : kInts) EXPECT_EQ(m.store().getInt(k, -1), v) << k;
+    for (auto [k, v] : kStrings) EXPECT_EQ(m.store().getString(k, "?"), v) << k;
+  }
+}
+
 TEST(Menu, ResetBeforeAnyGameChangesNothing) {
   Menu m(storing({{keys::globalLevel, 5}, {keys::sound, 0}}));
   ASSERT_TRUE(m.press("settingsButton"));

@@ -114,6 +114,42 @@ TEST(Settings, APadBoxWaitsForAPadButtonAndAPickCanBeTakenBack) {
   EXPECT_TRUE(m.scene().findAny("settingsPanel")->activeSelf());
 }
 
+// Esc gives up a box that waits, in a key box or a pad box alike: no
+// action gets it and Pause keeps its key.
+TEST(Settings, EscGivesUpAWaitingBoxAndBindsNothing) {
+  for (const char* box : {"bindJump1", "bindJump2", "bindEatPad"}) {
+    SCOPED_TRACE(box);
+    MenuWorld m;
+    m.open("controlsButton");
+    const std::string before = m.label(box);
+    ASSERT_TRUE(m.press(box));
+    m.frame([&] { m.input().capture({false, "Escape"}); });  // as the keyboard backend hands it over
+    m.frame();
+    EXPECT_FALSE(m.input().capturing());
+    EXPECT_EQ(m.label(box), before);
+    EXPECT_EQ(m.engine().bindings().actionOf({false, "Escape"}), Action::Pause);
+    EXPECT_EQ(m.label("bindPause1"), "Esc");
+    EXPECT_TRUE(m.scene().findAny("controlsScreen")->activeSelf()) << "the Esc went to the box, not to the screen";
+  }
+}
+
+// Esc (the pause key) goes back a screen: keys and pad to the settings, the
+// layout editor to the settings, the settings to the menu.
+TEST(Settings, EscClosesTheKeysLayoutAndSettingsScreens) {
+  for (const char* screen : {"controlsScreen", "layoutEditor"}) {
+    SCOPED_TRACE(screen);
+    MenuWorld m;
+    m.open(screen == std::string("controlsScreen") ? "controlsButton" : "layoutButton");
+    ASSERT_TRUE(m.scene().findAny(screen)->activeSelf());
+    m.tapButton(engine::VirtualButton::Pause);
+    EXPECT_FALSE(m.scene().findAny(screen)->activeSelf());
+    EXPECT_TRUE(m.scene().findAny("settingsPanel")->activeSelf());
+    m.tapButton(engine::VirtualButton::Pause);
+    EXPECT_FALSE(m.scene().findAny("settingsPanel")->activeSelf());
+    EXPECT_EQ(m.scene().name(), "Menu");
+  }
+}
+
 TEST(Settings, TheLevelsPauseHintNamesTheRemappedKey) {
   MenuWorld m;
   m.open("controlsButton");
@@ -178,7 +214,7 @@ TEST(Settings, TheMenuSkyFillsThePictureAtEveryShape) {
     setup.screen = screen;
     MenuWorld m(setup);
     GameObject* cam = m.scene().mainCamera();
-    const float half = cam->get<engine::Camera>()->orthoSize, halfW = half * screen.x / screen.y;
+    const float half = cam->get<engine::Camera>()->halfHeight(screen), halfW = half * screen.x / screen.y;
     GameObject* bg = m.scene().findAny("bg");
     const auto* sky = bg->get<engine::SpriteRenderer>();
     const Vec2 c = cam->position().xy(), b = bg->position().xy();

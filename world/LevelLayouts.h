@@ -32,6 +32,8 @@ struct Layout {
 
 inline constexpr int kLevelCount = 30;
 inline constexpr float kGrid = 1.6f;
+// A tap acts on a cell nearer than this to the player.
+inline constexpr float kReach = 4.0f;
 
 // The layout of level 1..30, or nullptr for any other number.
 const Layout* layoutFor(int level);

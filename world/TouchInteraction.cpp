@@ -27,7 +27,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kReach = 4.0f;
 constexpr float kProbeRadius = 0.1f;
 constexpr float kSupportProbeBelow = 2.0f;  // inside the cell below the target
 constexpr float kCropProbeAbove = 1.5f;     // inside the cell above a soil block

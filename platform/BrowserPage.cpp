@@ -36,7 +36,14 @@ EM_JS(void, luckyPageKeyboard, (const char* text, int limit), {
   if (handler) handler(text ? UTF8ToString(text) : null, limit);
 });
 
+EM_JS(int, luckyPageCovered, (), {
+  const handler = Module['luckyPage'] && Module['luckyPage']['covered'];
+  return handler && handler() ? 1 : 0;
+});
+
 }  // namespace
+
+bool pageCovered() { return luckyPageCovered() != 0; }
 
 void followKeyboard(const ScreenKeyboard& keyboard) {
   if (const KeyboardHandle s = keyboard.active())

@@ -22,6 +22,9 @@ void reportFirstFrame();
 // Tells the page that the game ended with this exit status.
 void reportExit(int status);
 
+// The page covers the game (a phone held upright is asked to turn).
+bool pageCovered();
+
 // The page's text field stands in for the phone's own keyboard: focused
 // while a session is typed into, its text going to the session as typed,
 // Enter confirming. Called once a frame.

@@ -66,6 +66,13 @@ void Input::fingerUp(int finger, Vec2 pos) {
   }
 }
 
+void Input::forgetTouches() {
+  touches_.clear();
+  worldTouches_.clear();
+  pointerFinger_ = -1;
+  pointerDown_ = pointerUp_ = pointerHeld_ = false;
+}
+
 void Input::setButton(VirtualButton b, bool held) {
   size_t i = size_t(b);
   if (held && !held_[i]) down_[i] = true;

@@ -112,6 +112,9 @@ class Input {
     capturing_ = false;
     return true;
   }
+  // Every finger down is let go of silently: what it does until it lifts
+  // counts for nothing (a page covered while it was held).
+  void forgetTouches();
   Touch* findTouch(int finger);
   void claimForUi(int finger);
   void finishFrame();  // builds the world touch list

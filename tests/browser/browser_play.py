@@ -374,6 +374,42 @@ def write_signs_and_turn_the_phone(browser, base):
         page.close()
 
 
+def drag_the_layout_by_finger(browser, base):
+    """The touch layout editor in the menu's settings: the jump button moved
+    by a finger drag, kept in the store across a reload."""
+    page = Page(browser, f"{base}/index.html?dump=console&script=watch.txt")
+    try:
+        page.wait_first_frame()
+        page.wait_snapshot("the menu", lambda s: state_of(s)["scene"] == "Menu", 30)
+
+        def open_editor():
+            page.tap(*page.ui_center("settingsButton"))
+            page.wait_snapshot("the settings", lambda s: ui_record(s, "layoutButton")["active"], 5)
+            page.tap(*page.ui_center("layoutButton"))
+            return page.wait_snapshot("the layout editor", lambda s: ui_record(s, "layoutEditor")["active"], 5)
+
+        before = ui_record(open_editor(), "layoutJump")["rect"]
+        x, y = page.ui_center("layoutJump")
+        page.tab.touch("touchStart", [(1, x, y)])
+        for step in range(1, 6):
+            page.tab.pump(0.05)
+            page.tab.touch("touchMove", [(1, x, y - 12 * step)])
+        page.tab.pump(0.1)
+        page.tab.touch("touchEnd", [])
+        moved = page.wait_snapshot("the jump button moved up",
+                                   lambda s: ui_record(s, "layoutJump")["rect"][1] < before[1] - 40, 5)
+        rect = ui_record(moved, "layoutJump")["rect"]
+        page.tab.wait_until("the store saved in the browser", lambda: page.page_value(
+            "luckyStick.savesDone > 0 && luckyStick.savesPending === 0"), 10)
+        page.navigate(f"{base}/index.html?dump=console&script=watch.txt")
+        page.wait_first_frame()
+        page.wait_snapshot("the menu again", lambda s: state_of(s)["scene"] == "Menu", 30)
+        kept = ui_record(open_editor(), "layoutJump")["rect"]
+        check(all(abs(a - b) < 2 for a, b in zip(kept, rect)), f"the moved jump button came back at {kept}, not {rect}")
+    finally:
+        page.close()
+
+
 def desktop_dump(binary, level, seed, script, store_dir):
     store = os.path.join(store_dir, f"store-{level}.sqlite")
     run = subprocess.run([binary, "--headless", "--level", str(level), "--seed", str(seed), "--store", store,
@@ -490,6 +526,8 @@ def main():
                 load_ms = play_level_one_by_touch(browser, base) if row("level") else 0
                 if row("signs"):
                     write_signs_and_turn_the_phone(browser, base)
+                if row("layout"):
+                    drag_the_layout_by_finger(browser, base)
                 lines = sum(same_dump_as_desktop(browser, base, args.binary, level, seed,
                                                  os.path.join(site, "replay.txt"), scratch)
                             for level, seed in REPLAYED) if row("replay") else 0

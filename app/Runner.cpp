@@ -319,6 +319,17 @@ class Game {
   // throws ScriptFailure.
   bool advance() { return options_.headless ? headlessFrame() : windowFrame(); }
 
+  // A frame that is not played: the game stands still, what comes in is
+  // taken and let go (no touch acts once play goes on), and the clock
+  // keeps pace so the next frame played is an ordinary one.
+  void standStill() {
+    if (options_.headless || !desktop_) return;
+    pacer_.beginFrame(targetFps(), kMaxFrameSeconds);
+    engine_->input().beginFrame();
+    desktop_->poll(*engine_);
+    engine_->input().forgetTouches();
+  }
+
   // False while a --realtime headless run waits for its next frame's moment.
   bool nextFrameDue() const {
     return !options_.headless || !options_.realtime || std::chrono::steady_clock::now() >= headlessMoment(frameIndex_);
@@ -575,6 +586,11 @@ class BrowserRun {
   // One display frame; the exit status once the run is over.
   std::optional<int> tick() {
     const double sliceEnd = emscripten_get_now() + kHeadlessSliceMs;
+    // A phone held upright: its page asks to turn it, and play waits.
+    if (!options_.headless && engine::browser::pageCovered()) {
+      game_.standStill();
+      return std::nullopt;
+    }
     try {
       do {
         if (!game_.nextFrameDue()) break;

@@ -39,6 +39,7 @@
 #include "world/LuckyTally.h"
 #include "world/PauseHint.h"
 #include "world/RetryLabel.h"
+#include "world/SignBox.h"
 #include "world/SavedState.h"
 #include "world/WorldBounds.h"
 #include "world/display.h"
@@ -500,7 +501,37 @@ void buildLoadingCover(Level& L) {
   cover.add<Loading>();
 }
 
+// Over the HUD and under the panels, which hide it while they show. Near
+// the top: a phone's own keyboard comes up over the lower half.
+void buildSignBox(Level& L) {
+  Scene& s = L.scene;
+  GameObject& cover = uiObject(s, L.canvas, "signBox", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  cover.get<RectTransform>()->stretch = true;
+  image(cover, nullptr, kDim);
+  cover.add<Button>();  // a tap outside the box cancels
+  GameObject& box = uiObject(s, &cover, "signPanel", {0.5f, 0}, {0, 24}, {660, 270}, {0.5f, 0});
+  image(box, nullptr, kSolidPanel);
+  box.add<Button>();  // a tap on the box itself is no tap outside it
+  Text& typed = text(uiObject(s, &box, "signText", {0.5f, 0}, {0, 70}, {620, 90}), "_", 48);
+  auto& behaviour = L.canvas->add<SignBox>();
+  behaviour.box = &cover;
+  behaviour.typed = &typed.gameObject();
+  GameObject& ok = labelButton(s, &box, "signOk", {0.5f, 1}, {-150, -64}, {260, 96}, "OK");
+  GameObject& cancel = labelButton(s, &box, "signCancel", {0.5f, 1}, {150, -64}, {260, 96}, "Cancel");
+  auto calls = [canvas = L.canvas->ref()](GameObject& b, void (SignBox::*op)()) {
+    b.get<Button>()->onClick.push_back([canvas, op] {
+      if (GameObject* c = canvas.get())
+        if (auto* sb = c->get<SignBox>()) (sb->*op)();
+    });
+  };
+  calls(ok, &SignBox::confirm);
+  calls(cancel, &SignBox::cancel);
+  calls(cover, &SignBox::cancel);
+  cover.setActive(false);
+}
+
 void buildPanels(Level& L) {
+  buildSignBox(L);
   buildCompletedPanel(L);
   buildFailedPanel(L);
   buildPausePanel(L);
@@ -786,7 +817,8 @@ const char* pressableObjectNames() {
   return "in the level: invButton1..invButton21 (slots 0..20; 1..7 form the bar), chestSlot1..chestSlot14 "
          "(children of ChestInventory), invBut1..invBut14 (recipes, children of CraftingInventory), joystick, "
          "jumpButton, attackButton, eatButton, throwButton, pauseButton, inventoryButton (opens and closes "
-         "LongInventory), PauseUI, backButton, nextButton, retryButton, failedMenuButton (on the failed panel); "
+         "LongInventory), PauseUI, backButton, nextButton, retryButton, failedMenuButton (on the failed panel), "
+         "signOk and signCancel (while a sign's box is up; a tap outside it, on signBox, cancels too); "
          "in the menu: newGame, loadGame, quitButton, settingsButton, closeSettings, sound, resetButton, Left, "
          "Right, yesButton, noButton, and promoWeighted and promoSimple while their panel shows; in its settings "
          "uiSmall, uiNormal, uiLarge, controlsButton (the keys screen: bindJump1, bindJump2, bindJumpPad and so on "

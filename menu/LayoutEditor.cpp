@@ -49,6 +49,8 @@ void LayoutEditor::update() {
 }
 
 void LayoutEditor::grab(Part part) {
+  // Only the pointer drags: a second finger landing on a piece leaves the drag be.
+  if (!engine().input().pointerDown()) return;
   picked_ = part;
   const Rect r = part == Part::Joystick ? plan_.joystick : part == Part::Jump ? plan_.jump : plan_.attack;
   const float k = engine::uiUnit(gameObject(), engine().screenSize());

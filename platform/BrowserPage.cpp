@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/Engine.h"
+#include "platform/Keyboard.h"
 #include "platform/Ui.h"
 
 namespace engine::browser {
@@ -28,7 +29,28 @@ EM_JS(void, luckyPageEvent, (const char* name, int value), {
   if (handler) handler(value);
 });
 
+// Open: the field shows `text` unless the player is typing in it; closed
+// (text null): the field goes away.
+EM_JS(void, luckyPageKeyboard, (const char* text, int limit), {
+  const handler = Module['luckyPage'] && Module['luckyPage']['keyboard'];
+  if (handler) handler(text ? UTF8ToString(text) : null, limit);
+});
+
+EM_JS(int, luckyPageCovered, (), {
+  const handler = Module['luckyPage'] && Module['luckyPage']['covered'];
+  return handler && handler() ? 1 : 0;
+});
+
 }  // namespace
+
+bool pageCovered() { return luckyPageCovered() != 0; }
+
+void followKeyboard(const ScreenKeyboard& keyboard) {
+  if (const KeyboardHandle s = keyboard.active())
+    luckyPageKeyboard(s->text().c_str(), s->options().characterLimit);
+  else
+    luckyPageKeyboard(nullptr, 0);
+}
 
 std::string pageQuery() {
   std::unique_ptr<char, decltype(&std::free)> text(luckyPageQuery(), &std::free);
@@ -56,6 +78,19 @@ EMSCRIPTEN_KEEPALIVE double luckyUiRectPart(const char* name, int part) {
   const engine::Rect r = engine::uiRect(*obj, e->screenSize());
   const float parts[] = {r.x, r.y, r.w, r.h};
   return parts[part];
+}
+
+// The page's text field: its whole text after each change, and Enter (done)
+// or Escape (cancelled).
+EMSCRIPTEN_KEEPALIVE void luckyKeyboardText(const char* text) {
+  engine::Engine* e = engine::Engine::current();
+  if (const engine::KeyboardHandle s = e ? e->keyboard().active() : nullptr) s->replaceText(text);
+}
+
+EMSCRIPTEN_KEEPALIVE void luckyKeyboardFinish(int cancelled) {
+  engine::Engine* e = engine::Engine::current();
+  if (const engine::KeyboardHandle s = e ? e->keyboard().active() : nullptr)
+    s->finish(cancelled ? engine::KeyboardStatus::Canceled : engine::KeyboardStatus::Done);
 }
 
 EMSCRIPTEN_KEEPALIVE double luckyWorldToScreenPart(double x, double y, int axis) {

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/BrowserPage.h"
+#endif
 #include "platform/DesktopWindow.h"
 #include "platform/Engine.h"
 #include "platform/SdlRender.h"
@@ -237,6 +240,9 @@ void DesktopInput::syncTextInput(Engine& engine) {
   const bool want = engine.keyboard().active() != nullptr;
   if (want && !SDL_IsTextInputActive()) SDL_StartTextInput();
   if (!want && SDL_IsTextInputActive()) SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+  browser::followKeyboard(engine.keyboard());  // a phone raises its keyboard for the page's field
+#endif
 }
 
 }  // namespace engine

@@ -32,7 +32,6 @@ void Engine::renderFrame() {
   render_->beginFrame(c ? c->clear : Color{0, 0, 0, 1});
   drawWorld();
   drawUi();
-  drawKeyboard();
   render_->endFrame();
 }
 
@@ -128,19 +127,6 @@ void Engine::drawUi() {
   scene_->uiRoots().forEach([&](const PassList<GameObject>::Entry& e) {
     if (!e.object->parent()) drawUiTree(*render_, *e.object, {0, 0, screen.x, screen.y}, screen);
   });
-}
-
-void Engine::drawKeyboard() {
-  KeyboardHandle k = keyboard_.active();
-  if (!k) return;
-  Vec2 screen = screenSize();
-  float s = uiUnit(screen);
-  Rect panel{screen.x * 0.2f, screen.y * 0.35f, screen.x * 0.6f, 120 * s};
-  render_->fillRect({0, 0, screen.x, screen.y}, {0, 0, 0, 0.45f});
-  render_->fillRect(panel, {0.95f, 0.93f, 0.88f, 1});
-  render_->drawText(k->text() + "_", panel.center(), 40 * s, {0.1f, 0.1f, 0.1f, 1}, TextAlign::Center);
-  render_->drawText("Enter: done   Esc: cancel", {panel.center().x, panel.y + panel.h + 24 * s}, 22 * s,
-                    {1, 1, 1, 1}, TextAlign::Center);
 }
 
 }  // namespace engine

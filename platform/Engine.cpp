@@ -65,6 +65,7 @@ void Engine::loadSceneNow(const std::string& name) {
   if (it == scenes_.end()) return;
   scene_.reset();  // every object of the old scene goes
   ui_.reset();
+  keyboard_.dropFocus();  // nothing of the new scene asked for it
   fixedAccumulator_ = 0;
   scene_ = std::make_unique<Scene>(*this, it->name, it->index, config_.gravity);
   scene_->beginLoading();

@@ -122,7 +122,6 @@ class Engine {
   void simulateParticles(ParticleEffect& p, Vec3 at, float dt);
   void drawWorld();
   void drawUi();
-  void drawKeyboard();
   void applyPendingLoad();
 
   EngineConfig config_;

@@ -33,7 +33,8 @@ void Input::fingerDown(int finger, Vec2 pos) {
   } else {
     touches_.push_back({finger, TouchPhase::Began, pos, false, false});
   }
-  if (finger == 0) {
+  if (pointerFinger_ < 0) {
+    pointerFinger_ = finger;
     pointerDown_ = pointerHeld_ = true;
     pointerPos_ = pos;
   }
@@ -44,7 +45,8 @@ void Input::fingerMove(int finger, Vec2 pos) {
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
     t->position = pos;
   }
-  if (finger == 0) pointerPos_ = pos;
+  // A mouse moving with no button down still points.
+  if (finger == pointerFinger_ || (pointerFinger_ < 0 && finger == 0)) pointerPos_ = pos;
 }
 
 void Input::fingerUp(int finger, Vec2 pos) {
@@ -56,11 +58,19 @@ void Input::fingerUp(int finger, Vec2 pos) {
       t->upPending = true;
     t->position = pos;
   }
-  if (finger == 0) {
+  if (finger == pointerFinger_) {
+    pointerFinger_ = -1;
     pointerUp_ = true;
     pointerHeld_ = false;
     pointerPos_ = pos;
   }
+}
+
+void Input::forgetTouches() {
+  touches_.clear();
+  worldTouches_.clear();
+  pointerFinger_ = -1;
+  pointerDown_ = pointerUp_ = pointerHeld_ = false;
 }
 
 void Input::setButton(VirtualButton b, bool held) {

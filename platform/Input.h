@@ -46,11 +46,15 @@ class Input {
   // Every touch, UI-owned or not.
   const std::vector<Touch>& allTouches() const { return touches_; }
 
-  // The primary pointer (mouse, or the first touch).
+  // The primary pointer: the first finger down (the mouse is finger 0,
+  // a touch screen's fingers 1 and up) until it lifts; with none down, the
+  // mouse. Later fingers (a jump while the joystick is held) leave it be.
   bool pointerDown() const { return pointerDown_; }
   bool pointerUp() const { return pointerUp_; }
   bool pointerHeld() const { return pointerHeld_; }
   Vec2 pointerPosition() const { return pointerPos_; }
+  // The finger that is the pointer, or -1 while none is down.
+  int pointerFinger() const { return pointerFinger_; }
 
   bool buttonDown(VirtualButton b) const { return down_[size_t(b)]; }
   bool buttonHeld(VirtualButton b) const { return held_[size_t(b)]; }
@@ -108,6 +112,9 @@ class Input {
     capturing_ = false;
     return true;
   }
+  // Every finger down is let go of silently: what it does until it lifts
+  // counts for nothing (a page covered while it was held).
+  void forgetTouches();
   Touch* findTouch(int finger);
   void claimForUi(int finger);
   void finishFrame();  // builds the world touch list
@@ -116,6 +123,7 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<Touch> worldTouches_;
   bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
+  int pointerFinger_ = -1;
   Vec2 pointerPos_;
   std::array<bool, size_t(VirtualButton::Count)> down_{}, held_{};
   Vec2 axes_;

@@ -31,6 +31,12 @@ void KeyboardSession::backspace() {
   text_.erase(i);
 }
 
+void KeyboardSession::replaceText(const std::string& utf8) {
+  if (status_ != KeyboardStatus::Visible) return;
+  text_.clear();
+  type(utf8);
+}
+
 KeyboardHandle ScreenKeyboard::open(const std::string& text, const KeyboardOptions& options) {
   auto s = std::make_shared<KeyboardSession>();
   s->options_ = options;
@@ -39,12 +45,20 @@ KeyboardHandle ScreenKeyboard::open(const std::string& text, const KeyboardOptio
   if (current_ && current_->isOpen() && current_->status() == KeyboardStatus::Visible)
     current_->finish(KeyboardStatus::LostFocus);
   current_ = s;
+  covered_ = false;
   return s;
 }
 
-KeyboardHandle ScreenKeyboard::active() const {
+KeyboardHandle ScreenKeyboard::session() const {
   if (current_ && current_->isOpen() && current_->status() == KeyboardStatus::Visible) return current_;
   return nullptr;
+}
+
+KeyboardHandle ScreenKeyboard::active() const { return covered_ ? nullptr : session(); }
+
+void ScreenKeyboard::dropFocus() {
+  if (KeyboardHandle s = session()) s->finish(KeyboardStatus::LostFocus);
+  covered_ = false;
 }
 
 }  // namespace engine

@@ -29,6 +29,8 @@ class KeyboardSession {
   // Fed by the platform side.
   void type(const std::string& utf8);
   void backspace();
+  // The whole text at once, as a platform's own text field holds it.
+  void replaceText(const std::string& utf8);
   void finish(KeyboardStatus s) { status_ = s; }
 
  private:
@@ -43,11 +45,20 @@ using KeyboardHandle = std::shared_ptr<KeyboardSession>;
 class ScreenKeyboard {
  public:
   KeyboardHandle open(const std::string& text, const KeyboardOptions& options);
-  // The session being typed into, if one is open and visible.
+  // The session being typed into, if one is open, visible and not covered.
   KeyboardHandle active() const;
+  // The open, visible session, covered or not.
+  KeyboardHandle session() const;
+  // Something drawn over the keyboard (a pause panel) keeps it but takes
+  // its keys: while covered nothing types into it.
+  void setCovered(bool covered) { covered_ = covered; }
+  bool covered() const { return covered_; }
+  // The screen it belonged to went away: an open session loses its focus.
+  void dropFocus();
 
  private:
   KeyboardHandle current_;
+  bool covered_ = false;
 };
 
 }  // namespace engine

@@ -181,7 +181,7 @@ void UiSystem::process(Scene& scene, Input& input, Vec2 screen) {
       input.claimForUi(t.fingerId);
       if (GameObject* target = buttonOf(hit)) {
         captures_.push_back({t.fingerId, target->ref()});
-        if (t.fingerId == 0 && hover_.get() != target) {
+        if (t.fingerId == input.pointerFinger() && hover_.get() != target) {
           if (GameObject* old = hover_.get()) pointerExit(*old);
           hover_ = target->ref();
           pointerEnter(*target);

@@ -16,6 +16,10 @@
 #include "platform/InputBindings.h"
 #include "platform/SdlRender.h"
 #include "platform/Store.h"
+#include "menu/LayoutEditor.h"
+#include "menu/UiSettings.h"
+#include "platform/Ui.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/Program.h"
 #include "tests/support/TempDir.h"
 
@@ -83,6 +87,68 @@ TEST(DesktopInput, AKeyPressedAndReleasedWithinOneFrameActsOnce) {
   EXPECT_FALSE(d.in().buttonHeld(VirtualButton::Pause));
   d.frame();
   EXPECT_FALSE(d.in().buttonDown(VirtualButton::Pause));
+}
+
+namespace {
+// A touch screen's finger as SDL reports it: a point in 0..1 of the picture.
+SDL_Event finger(Uint32 type, SDL_FingerID id, engine::Vec2 at, engine::Vec2 screen) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = at.x / screen.x;
+  e.tfinger.y = at.y / screen.y;
+  return e;
+}
+}  // namespace
+
+// The settings' touch layout editor, moved by a touch screen's finger (the
+// first one down is the pointer, as the mouse is); a second finger touching
+// down meanwhile does not take the piece.
+TEST(DesktopInput, AFingerDragsAPieceOfTheLayoutEditorAsTheMouseDoes) {
+  testsupport::GameWorld menu(1, {}, 1, "Menu");
+  menu.frames(2);
+  auto render = engine::SdlRender::createOffscreen(1280, 720);
+  ASSERT_NE(render, nullptr);
+  SDL_InitSubSystem(SDL_INIT_EVENTS);
+  {
+    engine::DesktopInput desktop(*render, nullptr);
+    const engine::Vec2 screen = menu.engine().screenSize();
+    auto frame = [&](std::vector<SDL_Event> events) {
+      menu.frame([&] {
+        for (SDL_Event e : events) SDL_PushEvent(&e);
+        desktop.poll(menu.engine());
+      });
+    };
+    auto rectOf = [&](const char* name) { return engine::uiRect(*menu.scene().findAny(name), screen); };
+    auto tap = [&](const char* name) {
+      const engine::Vec2 at = rectOf(name).center();
+      frame({finger(SDL_FINGERDOWN, 7, at, screen)});
+      frame({finger(SDL_FINGERUP, 7, at, screen)});
+    };
+    tap("settingsButton");
+    tap("layoutButton");
+    ASSERT_TRUE(menu.scene().findAny("layoutEditor")->activeInHierarchy());
+    const engine::Vec2 from = rectOf("layoutJump").center(), to = from - engine::Vec2{0, 220};
+    const engine::Vec2 joystick = rectOf("layoutJoystick").center();
+    frame({finger(SDL_FINGERDOWN, 3, from, screen)});
+    for (int i = 1; i <= 4; ++i) {
+      const engine::Vec2 at = from + (to - from) * (float(i) / 4);
+      std::vector<SDL_Event> events{finger(SDL_FINGERMOTION, 3, at, screen)};
+      if (i == 2) events.push_back(finger(SDL_FINGERDOWN, 4, joystick, screen));
+      if (i == 3) events.push_back(finger(SDL_FINGERUP, 4, joystick, screen));
+      frame(events);
+    }
+    frame({finger(SDL_FINGERUP, 3, to, screen)});
+    frame({});
+    const engine::Rect moved = rectOf("layoutJump");
+    EXPECT_NEAR(moved.center().x, to.x, 2);
+    EXPECT_NEAR(moved.center().y, to.y, 2);
+    EXPECT_TRUE(game::storedPlacement(menu.store()).jump.has_value());
+    EXPECT_EQ(menu.scene().findAny("layoutEditor")->get<game::LayoutEditor>()->picked(),
+              game::LayoutEditor::Part::Jump);
+  }
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST(DesktopInput, AHeldKeyActsOnceAndItsRepeatsDoNothing) {

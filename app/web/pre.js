@@ -82,6 +82,61 @@ var luckyStick = {firstFrameMs: null, exitStatus: null, savesPending: 0, savesDo
     saveFiles();
     if (exit) exit(status);
   };
+  // The phone's own keyboard comes up for a focused text field, so a
+  // sign's text is typed into one (the game draws the box around it).
+  // Its keys stay with it: the game's own key handling never sees them.
+  let field = null;
+  function keyboardField() {
+    if (field) return field;
+    field = document.createElement('input');
+    field.type = 'text';
+    field.id = 'luckyKeyboard';
+    field.autocomplete = 'off';
+    field.setAttribute('autocorrect', 'off');
+    field.setAttribute('autocapitalize', 'off');
+    field.spellcheck = false;
+    field.enterKeyHint = 'done';
+    // Barely there, near the top, 16 px so no phone zooms in on it.
+    field.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+                          'font-size:16px;';
+    field.addEventListener('input', function () { ccall('luckyKeyboardText', null, ['string'], [field.value]); });
+    for (const kind of ['keydown', 'keyup', 'keypress']) {
+      field.addEventListener(kind, function (event) {
+        event.stopPropagation();
+        if (kind !== 'keydown') return;
+        if (event.key === 'Enter' || event.key === 'Escape') {
+          event.preventDefault();
+          ccall('luckyKeyboardFinish', null, ['number'], [event.key === 'Escape' ? 1 : 0]);
+        }
+      });
+    }
+    document.body.appendChild(field);
+    return field;
+  }
+  page.keyboard = function (text, limit) {
+    const shown = field && field.style.display !== 'none';
+    if (text === null) {
+      if (shown) {
+        field.blur();
+        field.style.display = 'none';
+      }
+      return;
+    }
+    const input = keyboardField();
+    if (!shown) {
+      input.style.display = '';
+      input.maxLength = limit > 0 ? limit : 524288;
+      input.value = text;
+      input.focus();
+    } else if (document.activeElement !== input) {
+      input.value = text;  // typed on the page's keys meanwhile
+    }
+  };
+  // Browsers raise the keyboard surely only for a focus given in answer to a touch.
+  document.addEventListener('touchend', function () {
+    if (field && field.style.display !== 'none' && document.activeElement !== field) field.focus();
+  }, {passive: true});
+
   // Page automation: where to touch, in CSS pixels of the page.
   function cssScale() {
     return Module['canvas'].clientWidth / Module['canvas'].width;

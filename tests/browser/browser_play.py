@@ -3,7 +3,10 @@
 viewport: level 1 loads, the joystick runs the stick, the jump button jumps
 while the stick runs, a tap on the lucky block completes the level, the next
 level is kept across a page reload, and a headless page run writes the same
-dump as the desktop game for the same script and seed.
+dump as the desktop game for the same script and seed. Also as a phone is
+used: signs written through the page's text field (the phone's keyboard)
+and closed by OK, Cancel or Enter; the touch layout editor dragged by a
+finger and kept; play standing still while the page asks to turn the phone.
 
 Exit status 0 passed, 1 failed, 77 skipped (no chromium, python3-websocket or web build)."""
 
@@ -33,6 +36,9 @@ LOAD_TIMEOUT = 60  # seconds; SwiftShader on a busy two-core machine is slow
 
 # A snapshot every 0.2 s of the run's real time, for a minute.
 WATCH_SCRIPT = "".join(f"t={i / 5:.1f} dump\n" for i in range(300))
+# The same with three signs in the bag (item 24) from the start.
+SIGNS_SCRIPT = "t=0.0 give 24 3\n" + WATCH_SCRIPT
+PORTRAIT = {**VIEWPORT, "width": 390, "height": 844, "screenOrientation": {"type": "portraitPrimary", "angle": 0}}
 
 # Played the same way on the desktop and in the page. On level 1: walk to
 # the lucky block, break it, pick up what falls out, wait for the level's
@@ -305,6 +311,105 @@ def play_level_one_by_touch(browser, base):
         page.close()
 
 
+def ui_record(snapshot, name):
+    return next((r for r in snapshot if r.get("ui") == name), None)
+
+
+def box_shown(snapshot):
+    return ui_record(snapshot, "signBox")["active"]
+
+
+def sign_texts(snapshot):
+    return sorted(r.get("text", "") for r in snapshot if r.get("name") == "sign(Clone)")
+
+
+def write_signs_and_turn_the_phone(browser, base):
+    """Three signs by touch, their text typed into the page's field as the
+    phone's keyboard would (Input.insertText), closed by OK, Cancel and
+    Enter; then the phone held upright stops play until it is turned back."""
+    page = Page(browser, f"{base}/index.html?level=1&dump=console&script=signs.txt")
+    try:
+        page.wait_first_frame()
+        page.wait_snapshot("level 1 built", lambda s: state_of(s)["luckyCountLevel"] > 0, 30)
+        settled(page)
+        closes = [("HELLO", lambda: page.tap(*page.ui_center("signOk"))),
+                  ("BYE", lambda: page.tap(*page.ui_center("signCancel"))),
+                  ("ENTER", lambda: [page.tab.send("Input.dispatchKeyEvent", type=kind, key="Enter", code="Enter",
+                                                   windowsVirtualKeyCode=13) for kind in ("keyDown", "keyUp")])]
+        written = []
+        for (words, close), x in zip(closes, (GRID, -GRID, 2 * GRID)):
+            page.tap(*page.world_point(x, GRID))
+            page.wait_snapshot(f"the box for the sign '{words}'", box_shown, 5)
+            focused = page.tab.evaluate("document.activeElement && document.activeElement.id")
+            check(focused == "luckyKeyboard", f"the page's text field has no focus ({focused})")
+            page.tab.send("Input.insertText", text=words)
+            page.wait_snapshot(f"'{words}' in the box", lambda s: ui_record(s, "signPanel").get("text") == words + "_", 5)
+            close()
+            written.append(words)
+            done = page.wait_snapshot(f"the sign '{words}'", lambda s: not box_shown(s) and len(sign_texts(s)) == len(written), 5)
+            check(sign_texts(done) == sorted(written), f"the signs read {sign_texts(done)}, not {written}")
+        check(page.tab.evaluate("document.getElementById('luckyKeyboard').style.display") == "none",
+              "the page's text field stays after the box closed")
+
+        # Upright: the page asks to turn the phone, time stands still and the
+        # joystick does nothing; turned back, play goes on.
+        before = page.wait_snapshot("a snapshot", lambda s: True, 5)
+        turned = time.monotonic()
+        page.tab.send("Emulation.setDeviceMetricsOverride", **PORTRAIT)
+        page.tab.pump(0.3)
+        count = len(snapshots(page.tab.console))
+        page.tab.touch("touchStart", [(1, 60, 780)])  # where the joystick was
+        page.tab.pump(1.5)
+        page.tab.touch("touchEnd", [])
+        check(len(snapshots(page.tab.console)) <= count + 1, "play went on behind the turn cover")
+        page.tab.send("Emulation.setDeviceMetricsOverride", **VIEWPORT)
+        after = page.wait_snapshot("play again", lambda s: True, 5)
+        covered = time.monotonic() - turned
+        played = state_of(after)["scoreTimer"] - state_of(before)["scoreTimer"]
+        check(played < covered - 1.2, f"{played:.2f} s of play passed in {covered:.2f} s behind the turn cover")
+        check(abs(named(after, "stick")["x"] - named(before, "stick")["x"]) < 0.01, "the stick moved behind the cover")
+        later = page.wait_snapshot("time going on", lambda s: state_of(s)["scoreTimer"] > state_of(after)["scoreTimer"], 5)
+        return state_of(later)["scoreTimer"]
+    finally:
+        page.close()
+
+
+def drag_the_layout_by_finger(browser, base):
+    """The touch layout editor in the menu's settings: the jump button moved
+    by a finger drag, kept in the store across a reload."""
+    page = Page(browser, f"{base}/index.html?dump=console&script=watch.txt")
+    try:
+        page.wait_first_frame()
+        page.wait_snapshot("the menu", lambda s: state_of(s)["scene"] == "Menu", 30)
+
+        def open_editor():
+            page.tap(*page.ui_center("settingsButton"))
+            page.wait_snapshot("the settings", lambda s: ui_record(s, "layoutButton")["active"], 5)
+            page.tap(*page.ui_center("layoutButton"))
+            return page.wait_snapshot("the layout editor", lambda s: ui_record(s, "layoutEditor")["active"], 5)
+
+        before = ui_record(open_editor(), "layoutJump")["rect"]
+        x, y = page.ui_center("layoutJump")
+        page.tab.touch("touchStart", [(1, x, y)])
+        for step in range(1, 6):
+            page.tab.pump(0.05)
+            page.tab.touch("touchMove", [(1, x, y - 12 * step)])
+        page.tab.pump(0.1)
+        page.tab.touch("touchEnd", [])
+        moved = page.wait_snapshot("the jump button moved up",
+                                   lambda s: ui_record(s, "layoutJump")["rect"][1] < before[1] - 40, 5)
+        rect = ui_record(moved, "layoutJump")["rect"]
+        page.tab.wait_until("the store saved in the browser", lambda: page.page_value(
+            "luckyStick.savesDone > 0 && luckyStick.savesPending === 0"), 10)
+        page.navigate(f"{base}/index.html?dump=console&script=watch.txt")
+        page.wait_first_frame()
+        page.wait_snapshot("the menu again", lambda s: state_of(s)["scene"] == "Menu", 30)
+        kept = ui_record(open_editor(), "layoutJump")["rect"]
+        check(all(abs(a - b) < 2 for a, b in zip(kept, rect)), f"the moved jump button came back at {kept}, not {rect}")
+    finally:
+        page.close()
+
+
 def desktop_dump(binary, level, seed, script, store_dir):
     store = os.path.join(store_dir, f"store-{level}.sqlite")
     run = subprocess.run([binary, "--headless", "--level", str(level), "--seed", str(seed), "--store", store,
@@ -381,6 +486,8 @@ def main():
     parser.add_argument("--binary", required=True, help="the desktop game, for the dump comparison")
     parser.add_argument("--sanitized", default="0", help="1 in a sanitizer build, which leaves this to the plain one")
     parser.add_argument("--source-dir", help="the game's sources: a web build older than them is not played")
+    parser.add_argument("--only", help="run only these rows, comma-separated (while working on one): "
+                        "level, signs, layout, offline, replay, webclient")
     args = parser.parse_args()
 
     if args.sanitized == "1":
@@ -410,7 +517,7 @@ def main():
             os.symlink(os.path.join(os.path.abspath(args.site), name), os.path.join(site, name))
         checks = args.checks or os.path.join(os.path.dirname(os.path.abspath(args.site)), "checks")
         os.symlink(checks, os.path.join(site, "checks"))
-        for name, text in (("watch.txt", WATCH_SCRIPT), ("replay.txt", REPLAY_SCRIPT)):
+        for name, text in (("watch.txt", WATCH_SCRIPT), ("replay.txt", REPLAY_SCRIPT), ("signs.txt", SIGNS_SCRIPT)):
             with open(os.path.join(site, name), "w") as f:
                 f.write(text)
         server = serve(site)
@@ -418,11 +525,17 @@ def main():
         started = time.monotonic()
         try:
             with devtools.Browser(chromium) as browser:
-                load_ms = play_level_one_by_touch(browser, base)
+                wanted = set(args.only.split(",")) if args.only else None
+                row = lambda name: wanted is None or name in wanted  # noqa: E731
+                load_ms = play_level_one_by_touch(browser, base) if row("level") else 0
+                if row("signs"):
+                    write_signs_and_turn_the_phone(browser, base)
+                if row("layout"):
+                    drag_the_layout_by_finger(browser, base)
                 lines = sum(same_dump_as_desktop(browser, base, args.binary, level, seed,
                                                  os.path.join(site, "replay.txt"), scratch)
-                            for level, seed in REPLAYED)
-                rules = web_client_rules(browser, base)
+                            for level, seed in REPLAYED) if row("replay") else 0
+                rules = web_client_rules(browser, base) if row("webclient") else 0
         except (Failure, devtools.DevToolsError) as problem:
             print(f"FAILED: {problem}")
             return 1

@@ -72,6 +72,9 @@ void PlayerBot::clearWayOut(Now& n, Cell c, float middle) {
 // How quickly one gets from `spot` to where a blast at the lucky block
 // would miss; the route out is kept when asked for.
 std::optional<double> PlayerBot::escapeCost(Now& n, Cell spot, Vec2 lucky, Route* out) {
+  if (!out)
+    for (const Escape& e : escapes_)
+      if (e.spot == spot && e.lucky == lucky) return e.cost;
   const std::vector<Danger> blast{{0, ThingKind::Tnt, lucky, lucky, kLuckyCaution - kBlastMargin, 0, 0}};
   const auto safe = [&](Cell feet) -> std::optional<double> {
     if (!safeSpot(n.terrain, feet, blast, kBlastMargin)) return std::nullopt;
@@ -80,20 +83,20 @@ std::optional<double> PlayerBot::escapeCost(Now& n, Cell spot, Vec2 lucky, Route
   RouteLimits limits;
   limits.maxCost = kEscapeBudget;
   limits.mayBreak = false;
-  Route r = planRoute(n.terrain, spot, safe, limits);
+  Route r = escapePlanner_.plan(n.terrain, spot, safe, limits);
   if (!r.found) {
     // Blocks in the way may be cleared first, if they are in reach from the spot.
     limits.mayBreak = true;
     limits.maxCost = kEscapeBudget + kEscapeClearing;
-    r = planRoute(n.terrain, spot, safe, limits);
+    r = escapePlanner_.plan(n.terrain, spot, safe, limits);
     for (const Step& s : r.steps)
       for (Cell c : s.breaks)
         if (distance(standingCentre(spot), Terrain::centreOf(c)) >= kReach) r.found = false;
   }
-  if (!r.found) return std::nullopt;
-  const double cost = r.cost;
-  if (out) *out = std::move(r);
-  return kEscapeWeight * cost;
+  const std::optional<double> cost = r.found ? std::optional<double>(kEscapeWeight * r.cost) : std::nullopt;
+  if (!out) escapes_.push_back({spot, lucky, cost});
+  if (out && r.found) *out = std::move(r);
+  return cost;
 }
 
 // Blocks of building stuff that may be broken for their drop: not a floor

@@ -39,7 +39,7 @@ class PlayerBot {
   // One frame's view: the sight and what follows from it.
   struct Now {
     const Sight& sight;
-    Terrain terrain;
+    const Terrain& terrain;
     std::vector<Danger> dangers;
     Cell feet;
     bool settled = false;
@@ -83,8 +83,7 @@ class PlayerBot {
   // Legs (Legs.cpp): following a route. How many blocks a route may place:
   // none, those in the pockets, or as many as it likes (to learn how many to gather).
   enum class Build { None, Owned, Unlimited };
-  Route plan(Now& n, const GoalCost& goal, double maxCost = 60, Build build = Build::Owned,
-             double fireCost = 0) const;
+  Route plan(Now& n, const GoalCost& goal, double maxCost = 60, Build build = Build::Owned, double fireCost = 0);
   void follow(Now& n, const Route& r);
   bool prepare(Now& n, const Step& s);
   void drive(Now& n, const Route& r);
@@ -139,6 +138,19 @@ class PlayerBot {
   bool reachTo(Now& n, const Thing& t);
 
   double giveUpAfter_;
+  // Kept from frame to frame so that their buffers are: the grid is rebuilt
+  // each frame and routes are planned many times a frame.
+  Terrain terrain_;
+  Planner planner_;
+  Planner escapePlanner_;  // ways out are planned while planning the way to a spot
+  // This frame's ways out, by spot and lucky block: each spot is asked
+  // about once per count of blocks a route to it may have placed.
+  struct Escape {
+    Cell spot;
+    Vec2 lucky;
+    std::optional<double> cost;
+  };
+  std::vector<Escape> escapes_;
   Hands hands_;
   Memory memory_;
   Verdict verdict_ = Verdict::Playing;

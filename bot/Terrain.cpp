@@ -32,7 +32,7 @@ Cell Terrain::cellOf(Vec2 p) {
 
 Vec2 Terrain::centreOf(Cell c) { return {float(c.col * double(tactics::kGrid)), float(c.row * double(tactics::kGrid))}; }
 
-Terrain::Terrain(const Sight& sight) {
+void Terrain::rebuild(const Sight& sight) {
   int lo = 0, hi = 0, bottom = 0, top = 0;
   bool any = false;
   for (const Thing& t : sight.things) {

@@ -28,10 +28,13 @@ struct CellState {
   uint32_t id = 0;         // the block a tap would meet
 };
 
-// The level as a grid of cells, built fresh from one Sight.
+// The level as a grid of cells, built from one Sight.
 class Terrain {
  public:
-  explicit Terrain(const Sight& sight);
+  Terrain() = default;
+  explicit Terrain(const Sight& sight) { rebuild(sight); }
+  // Builds the grid anew from this frame's sight, in the buffer of the last.
+  void rebuild(const Sight& sight);
 
   const CellState& at(Cell c) const;
   bool solid(Cell c) const { return at(c).solids > 0; }

@@ -142,7 +142,8 @@ bool takesTouches(const GameObject& o) {
 void seeUi(const GameObject& o, Rect parent, Vec2 screen, bool parentActive, Sight& s, size_t& used) {
   if (!o.alive()) return;
   const bool active = parentActive && o.activeSelf();
-  const Rect r = engine::uiRectIn(o, parent, screen);
+  // Only what is shown is touched, or hides the world from a touch: no rect for the rest.
+  const Rect r = active ? engine::uiRectIn(o, parent, screen) : Rect{};
   UiThing& u = nextOf(s.ui, used);
   u.name = o.name();
   u.rect = r;

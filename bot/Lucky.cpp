@@ -19,10 +19,7 @@ bool PlayerBot::breakNextLucky(Now& n) {
   const Thing* best = nullptr;
   Route bestRoute;
   for (const Thing* l : luckies) {
-    Route r = plan(n, [&](Cell feet) -> std::optional<double> {
-      if (distance(standingCentre(feet), l->centre) >= kReach) return std::nullopt;
-      return escapeCost(n, feet, l->centre).value_or(kNoEscapeCost);
-    });
+    Route r = routeToBreak(n, *l);
     if (r.found && (!best || r.cost < bestRoute.cost)) best = l, bestRoute = std::move(r);
   }
   if (!best) return gatherBlocks(n, routeWithBlocksToSpare(n, luckies));
@@ -32,6 +29,24 @@ bool PlayerBot::breakNextLucky(Now& n) {
   }
   breakFromHere(n, *best);
   return true;
+}
+
+// To a spot in reach of the lucky block, with the way out from there
+// counted. Planned again only when the grid, the feet or the blocks at hand
+// change: nothing else goes into it.
+Route PlayerBot::routeToBreak(Now& n, const Thing& lucky) {
+  const uint64_t over = n.terrain.version();
+  const int blocks = buildingBlocks(n.sight);
+  for (const ToBreak& k : toBreak_)
+    if (k.over == over && k.feet == n.feet && k.blocks == blocks && k.lucky == lucky.id && k.at == lucky.centre)
+      return k.route;
+  std::erase_if(toBreak_, [&](const ToBreak& k) { return k.over != over || k.feet != n.feet || k.blocks != blocks; });
+  Route r = plan(n, [&](Cell feet) -> std::optional<double> {
+    if (distance(standingCentre(feet), lucky.centre) >= kReach) return std::nullopt;
+    return escapeCost(n, feet, lucky.centre).value_or(kNoEscapeCost);
+  });
+  toBreak_.push_back({over, n.feet, blocks, lucky.id, lucky.centre, r});
+  return r;
 }
 
 // The route to any of them if blocks were no object: what to gather for.

@@ -28,7 +28,7 @@ std::vector<Input> PlayerBot::decide(const Sight& sight) {
   memory_.see(sight);
   if (verdict_ == Verdict::Playing && !judge(sight)) {
     terrain_.rebuild(sight);
-    escapes_.clear();
+    if (escapesOver_ != terrain_.version()) escapes_.clear(), escapesOver_ = terrain_.version();
     Now n{sight, terrain_, dangersIn(sight, memory_), {}, false};
     n.feet = n.terrain.feetOf(sight.player);
     n.settled = standing(n);

@@ -129,6 +129,7 @@ class PlayerBot {
     Cell cell;
     double penalty;
   };
+  Route routeToBreak(Now& n, const Thing& lucky);
   void breakFromHere(Now& n, const Thing& lucky);
   void clearWayOut(Now& n, Cell c, float middle);
   std::optional<double> escapeCost(Now& n, Cell spot, Vec2 lucky, Route* out = nullptr);
@@ -143,14 +144,26 @@ class PlayerBot {
   Terrain terrain_;
   Planner planner_;
   Planner escapePlanner_;  // ways out are planned while planning the way to a spot
-  // This frame's ways out, by spot and lucky block: each spot is asked
-  // about once per count of blocks a route to it may have placed.
+  // Ways out, by spot and lucky block, over the grid as it is: each spot is
+  // asked about once per count of blocks a route to it may have placed, and
+  // again each frame.
   struct Escape {
     Cell spot;
     Vec2 lucky;
     std::optional<double> cost;
   };
   std::vector<Escape> escapes_;
+  uint64_t escapesOver_ = 0;  // the grid's version they hold for
+  // Routes to break each lucky block, from the feet with the blocks at hand, over the grid as it is.
+  struct ToBreak {
+    uint64_t over;
+    Cell feet;
+    int blocks;
+    uint32_t lucky;
+    Vec2 at;
+    Route route;
+  };
+  std::vector<ToBreak> toBreak_;
   Hands hands_;
   Memory memory_;
   Verdict verdict_ = Verdict::Playing;

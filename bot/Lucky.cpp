@@ -22,7 +22,7 @@ bool PlayerBot::breakNextLucky(Now& n) {
     Route r = routeToBreak(n, *l);
     if (r.found && (!best || r.cost < bestRoute.cost)) best = l, bestRoute = std::move(r);
   }
-  if (!best) return gatherBlocks(n, routeWithBlocksToSpare(n, luckies));
+  if (!best) return gatherFor(n, luckies);
   if (!bestRoute.steps.empty()) {
     follow(n, bestRoute);
     return true;
@@ -114,6 +114,14 @@ std::optional<double> PlayerBot::escapeCost(Now& n, Cell spot, Vec2 lucky, Route
   return cost;
 }
 
+// The spare block in reach from `from` that costs the least to break.
+const PlayerBot::Spare* PlayerBot::bestSpare(const std::vector<Spare>& spares, Vec2 from) {
+  const Spare* pick = nullptr;
+  for (const Spare& s : spares)
+    if (distance(from, Terrain::centreOf(s.cell)) < kReach && (!pick || s.penalty < pick->penalty)) pick = &s;
+  return pick;
+}
+
 // Blocks of building stuff that may be broken for their drop: not a floor
 // of the route wanted, with floor below for the drop to land on.
 std::vector<PlayerBot::Spare> PlayerBot::spareBlocks(const Now& n, const Route& wanted) const {
@@ -134,29 +142,45 @@ std::vector<PlayerBot::Spare> PlayerBot::spareBlocks(const Now& n, const Route& 
   return out;
 }
 
-// The route wants more blocks than the pockets hold: break a spare one in
-// reach (pickUpUseful then collects it).
-bool PlayerBot::gatherBlocks(Now& n, const Route& wanted) {
-  if (!wanted.found) return false;
-  const std::vector<Spare> spares = spareBlocks(n, wanted);
-  const auto bestInReach = [&](Vec2 from) {
-    const Spare* pick = nullptr;
-    for (const Spare& s : spares)
-      if (distance(from, Terrain::centreOf(s.cell)) < kReach && (!pick || s.penalty < pick->penalty)) pick = &s;
-    return pick;
-  };
-  Route r = plan(n, [&](Cell feet) -> std::optional<double> {
-    const Spare* s = bestInReach(standingCentre(feet));
+// No lucky block is in reach with the blocks at hand: gather for the way
+// to one. Planned again only when the grid, the feet, the blocks at hand or
+// the lucky blocks change.
+bool PlayerBot::gatherFor(Now& n, const std::vector<const Thing*>& luckies) {
+  ToGather& k = toGather_;
+  const int blocks = buildingBlocks(n.sight);
+  const bool same = k.over == n.terrain.version() && k.feet == n.feet && k.blocks == blocks &&
+                    std::equal(k.luckies.begin(), k.luckies.end(), luckies.begin(), luckies.end(),
+                               [](const auto& a, const Thing* b) { return a.first == b->id && a.second == b->centre; });
+  if (!same) {
+    k.over = n.terrain.version(), k.feet = n.feet, k.blocks = blocks;
+    k.luckies.clear();
+    for (const Thing* l : luckies) k.luckies.push_back({l->id, l->centre});
+    k.wanted = routeWithBlocksToSpare(n, luckies);
+    k.gather = k.wanted.found ? routeToGather(n, spareBlocks(n, k.wanted)) : Route{};
+  }
+  if (!k.wanted.found) return false;
+  return gatherBlocks(n, spareBlocks(n, k.wanted), k.gather);
+}
+
+// The way to where a spare block is in reach.
+Route PlayerBot::routeToGather(Now& n, const std::vector<Spare>& spares) {
+  return plan(n, [&](Cell feet) -> std::optional<double> {
+    const Spare* s = bestSpare(spares, standingCentre(feet));
     if (!s) return std::nullopt;
     return s->penalty;
   }, kGatherSearch);
+}
+
+// The route wants more blocks than the pockets hold: break a spare one in
+// reach (pickUpUseful then collects it).
+bool PlayerBot::gatherBlocks(Now& n, const std::vector<Spare>& spares, const Route& r) {
   if (!r.found) return false;
   if (!r.steps.empty()) {
     follow(n, r);
     return true;
   }
   standStill();
-  if (const Spare* s = bestInReach(n.sight.player.centre)) breakCell(n, s->cell);
+  if (const Spare* s = bestSpare(spares, n.sight.player.centre)) breakCell(n, s->cell);
   return true;
 }
 

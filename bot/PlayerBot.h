@@ -133,9 +133,12 @@ class PlayerBot {
   void breakFromHere(Now& n, const Thing& lucky);
   void clearWayOut(Now& n, Cell c, float middle);
   std::optional<double> escapeCost(Now& n, Cell spot, Vec2 lucky, Route* out = nullptr);
+  bool gatherFor(Now& n, const std::vector<const Thing*>& luckies);
   Route routeWithBlocksToSpare(Now& n, const std::vector<const Thing*>& luckies);
   std::vector<Spare> spareBlocks(const Now& n, const Route& wanted) const;
-  bool gatherBlocks(Now& n, const Route& wanted);
+  static const Spare* bestSpare(const std::vector<Spare>& spares, Vec2 from);
+  Route routeToGather(Now& n, const std::vector<Spare>& spares);
+  bool gatherBlocks(Now& n, const std::vector<Spare>& spares, const Route& r);
   bool reachTo(Now& n, const Thing& t);
 
   double giveUpAfter_;
@@ -164,6 +167,16 @@ class PlayerBot {
     Route route;
   };
   std::vector<ToBreak> toBreak_;
+  // The route with blocks to spare to any of the lucky blocks, and the way
+  // to a block to gather for it, over the grid as it is, from the feet.
+  struct ToGather {
+    uint64_t over = 0;
+    Cell feet;
+    int blocks = -1;
+    std::vector<std::pair<uint32_t, Vec2>> luckies;
+    Route wanted, gather;
+  };
+  ToGather toGather_;
   Hands hands_;
   Memory memory_;
   Verdict verdict_ = Verdict::Playing;

@@ -149,7 +149,9 @@ void seeUi(const GameObject& o, Rect parent, Vec2 screen, bool parentActive, Sig
   u.rect = r;
   u.active = active;
   u.takesTouches = active && takesTouches(o);
-  for (const GameObject* c : o.children()) seeUi(*c, r, screen, active, s, used);
+  // Nothing under a hidden object is shown: its names are not asked for (each is the HUD's only one).
+  if (active)
+    for (const GameObject* c : o.children()) seeUi(*c, r, screen, active, s, used);
 }
 
 void seeCamera(engine::Engine& engine, const engine::Scene& scene, Sight& s) {

@@ -160,7 +160,8 @@ void Planner::layOut(const Terrain& t, int blocks) {
   rows_ = 2 * kLongestFall + 64;
   row0_ = t.lowestRow() - kLongestFall - 2;
   layers_ = blocks + 1;
-  const size_t size = size_t(cols_) * size_t(rows_) * size_t(layers_);
+  // Room for every layer at once, so that plans with more blocks do not grow it again.
+  const size_t size = size_t(cols_) * size_t(rows_) * size_t(kMostBlocksPlanned + 1);
   if (nodes_.size() < size) nodes_.resize(size), via_.resize(size);
   if (++search_ == 0) {  // the marks wrapped: none may pass for this plan's
     for (Node& node : nodes_) node.search = 0;

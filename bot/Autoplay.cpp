@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "bot/Eyes.h"
 
 namespace bot {
 
@@ -24,7 +23,7 @@ void Autoplay::write(const std::string& line) {
 }
 
 std::vector<std::string> Autoplay::linesFor(engine::Engine& engine, double now) {
-  const Sight sight = look(engine, now);
+  const Sight& sight = eyes_.look(engine, now);
   if (!started_) {
     started_ = true;
     level_ = sight.level;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/Eyes.h"
 #include "bot/PlayerBot.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ class Autoplay {
  private:
   void write(const std::string& line);
 
+  Eyes eyes_;
   PlayerBot bot_;
   std::FILE* record_ = nullptr;
   std::string recordPath_;

@@ -67,58 +67,69 @@ bool colliderBounds(const GameObject& o, Thing& t) {
   return any;
 }
 
-// A template copy that is live, active and can be touched.
-bool seeThing(const GameObject& o, const GameObject* blocksFolder, Thing& t) {
-  const std::string& name = o.name();
-  if (!o.alive() || !o.activeInHierarchy() || !name.ends_with(kClone)) return false;
+// A frame's list, written over the last frame's: the next element to fill.
+template <class T>
+T& nextOf(std::vector<T>& v, size_t& used) {
+  if (used == v.size()) v.emplace_back();
+  return v[used++];
+}
+
+// A template copy that is live, active and can be touched. Every field of
+// `t` is written (it holds a thing of an earlier frame).
+bool seeThing(const GameObject& o, const GameObject* blocksFolder, const Eyes::Facts& f, Thing& t) {
+  t.solid = false;
   if (!colliderBounds(o, t)) return false;  // spent explosives and remains are not there any more
   t.id = o.serial();
-  t.name = name.substr(0, name.size() - kClone.size());
-  t.kind = kindOf(t.name);
+  t.name = f.name;
+  t.kind = f.kind;
   t.centre = o.position().xy();
   t.loose = !blocksFolder || o.parent() != blocksFolder;
-  if (t.kind == ThingKind::Item) {
-    const std::string carried = t.name.substr(0, t.name.size() - kItemSuffix.size());
-    t.building = isBuildingKind(game::kindByInventoryName(carried));
-    t.food = game::foodNamed(carried) != nullptr;
-  } else {
-    t.building = isBuildingKind(game::kindByBlockName(t.name));
-  }
+  t.building = f.building;
+  t.food = f.food;
   t.scaleX = o.lossyScale().x;
-  if (const auto* body = o.get<engine::Rigidbody>(); body && body->type == engine::BodyType::Dynamic)
-    t.velocity = body->velocity();
-  if (const auto* z = o.get<game::Zombi>()) t.health = z->health;
-  if (const auto* c = o.get<game::Creeper>()) t.health = c->health;
+  const auto* body = o.get<engine::Rigidbody>();
+  t.velocity = body && body->type == engine::BodyType::Dynamic ? body->velocity() : Vec2{};
+  t.health = 0;
+  if (t.kind == ThingKind::Zombie)
+    if (const auto* z = o.get<game::Zombi>()) t.health = z->health;
+  if (t.kind == ThingKind::Creeper)
+    if (const auto* c = o.get<game::Creeper>()) t.health = c->health;
   return true;
 }
 
 void seePlayer(const game::display& d, Sight& s) {
+  s.player = {};
+  size_t used = 0;
   const GameObject* p = d.player.get();
   const game::stick* st = p && p->activeInHierarchy() ? p->get<game::stick>() : nullptr;
-  if (!st) return;
-  PlayerSight& me = s.player;
-  me.present = true;
-  me.centre = p->position().xy();
-  if (const auto* body = p->get<engine::Rigidbody>()) me.velocity = body->velocity();
-  me.health = st->health;
-  me.live = st->live;
-  me.attack = st->attack;
-  me.onGround = st->colGroundNow();
-  me.onLadder = st->penjanje;
-  me.runningLeft = st->runningLeft();
-  me.runningRight = st->runningRight();
-  const game::Inventory& inv = st->inventory;
-  for (size_t i = 0; i < inv.itemName.size(); ++i) {
-    Slot slot;
-    if (inv.itemName[i] && inv.itemValue[i] > 0) {
-      slot.name = *inv.itemName[i];
-      slot.count = inv.itemValue[i];
-      slot.index = inv.itemIndex[i];
-      slot.building = isBuildingKind(game::kindByInventoryName(slot.name));
-      slot.food = game::foodNamed(inv.itemName[i]) != nullptr;
+  if (st) {
+    PlayerSight& me = s.player;
+    me.present = true;
+    me.centre = p->position().xy();
+    if (const auto* body = p->get<engine::Rigidbody>()) me.velocity = body->velocity();
+    me.health = st->health;
+    me.live = st->live;
+    me.attack = st->attack;
+    me.onGround = st->colGroundNow();
+    me.onLadder = st->penjanje;
+    me.runningLeft = st->runningLeft();
+    me.runningRight = st->runningRight();
+    const game::Inventory& inv = st->inventory;
+    for (size_t i = 0; i < inv.itemName.size(); ++i) {
+      Slot& slot = nextOf(s.slots, used);
+      slot.name.clear();
+      slot.count = slot.index = 0;
+      slot.building = slot.food = false;
+      if (inv.itemName[i] && inv.itemValue[i] > 0) {
+        slot.name = *inv.itemName[i];
+        slot.count = inv.itemValue[i];
+        slot.index = inv.itemIndex[i];
+        slot.building = isBuildingKind(game::kindByInventoryName(slot.name));
+        slot.food = game::foodNamed(inv.itemName[i]) != nullptr;
+      }
     }
-    s.slots.push_back(slot);
   }
+  s.slots.resize(used);
 }
 
 bool takesTouches(const GameObject& o) {
@@ -128,12 +139,19 @@ bool takesTouches(const GameObject& o) {
 }
 
 // The HUD as the hit test walks it: shown objects only, rects from their parents.
-void seeUi(const GameObject& o, Rect parent, Vec2 screen, bool parentActive, Sight& s) {
+void seeUi(const GameObject& o, Rect parent, Vec2 screen, bool parentActive, Sight& s, size_t& used) {
   if (!o.alive()) return;
   const bool active = parentActive && o.activeSelf();
-  const Rect r = engine::uiRectIn(o, parent, screen);
-  s.ui.push_back({o.name(), r, active, active && takesTouches(o)});
-  for (const GameObject* c : o.children()) seeUi(*c, r, screen, active, s);
+  // Only what is shown is touched, or hides the world from a touch: no rect for the rest.
+  const Rect r = active ? engine::uiRectIn(o, parent, screen) : Rect{};
+  UiThing& u = nextOf(s.ui, used);
+  u.name = o.name();
+  u.rect = r;
+  u.active = active;
+  u.takesTouches = active && takesTouches(o);
+  // Nothing under a hidden object is shown: its names are not asked for (each is the HUD's only one).
+  if (active)
+    for (const GameObject* c : o.children()) seeUi(*c, r, screen, active, s, used);
 }
 
 void seeCamera(engine::Engine& engine, const engine::Scene& scene, Sight& s) {
@@ -152,14 +170,46 @@ bool shown(const engine::ObjectRef& ref) {
 
 }  // namespace
 
+Sight look(engine::Engine& engine, double time) { return Eyes().look(engine, time); }
+
+const Eyes::Facts& Eyes::factsOf(const GameObject& o) {
+  Facts& f = facts_[o.serial()];
+  if (f.fullName == o.name() && !f.fullName.empty()) return f;
+  f = {};
+  f.fullName = o.name();
+  f.copy = f.fullName.ends_with(kClone);
+  if (!f.copy) return f;
+  f.name = f.fullName.substr(0, f.fullName.size() - kClone.size());
+  f.kind = kindOf(f.name);
+  if (f.kind == ThingKind::Item) {
+    const std::string carried = f.name.substr(0, f.name.size() - kItemSuffix.size());
+    f.building = isBuildingKind(game::kindByInventoryName(carried));
+    f.food = game::foodNamed(carried) != nullptr;
+  } else {
+    f.building = isBuildingKind(game::kindByBlockName(f.name));
+  }
+  return f;
+}
+
 // The engine hands out its scene only through non-const accessors; nothing here writes.
-Sight look(engine::Engine& engine, double time) {
-  Sight s;
+const Sight& Eyes::look(engine::Engine& engine, double time) {
+  Sight& s = sight_;
   s.time = time;
-  if (!engine.hasActiveScene()) return s;
-  const engine::Scene& scene = engine.scene();
-  const game::display* d = worldManager(scene);
-  if (!d || d->isMenuScene()) return s;
+  s.inLevel = false;
+  s.level = s.selected = s.luckyCount = s.luckyDestroyed = 0;
+  s.finished = s.failed = s.longInventoryShown = false;
+  s.player = {};
+  s.camera = {};
+  s.pixelsPerUnit = 1;
+  s.screen = {};
+  const engine::Scene* scene = engine.hasActiveScene() ? &engine.scene() : nullptr;
+  const game::display* d = scene ? worldManager(*scene) : nullptr;
+  if (!d || d->isMenuScene()) {
+    s.slots.clear();
+    s.things.clear();
+    s.ui.clear();
+    return s;
+  }
   s.inLevel = true;
   s.level = d->globalLevel;
   s.luckyCount = d->luckyCountLevel;
@@ -170,14 +220,21 @@ Sight look(engine::Engine& engine, double time) {
   s.selected = d->globalItemSelected;
   seePlayer(*d, s);
   const GameObject* folder = d->blocksFolder.get();
-  for (const GameObject* o : scene.objects()) {
-    Thing t;
-    if (seeThing(*o, folder, t)) s.things.push_back(std::move(t));
+  size_t things = 0;
+  for (const GameObject* o : scene->objects()) {
+    if (!o->alive() || !o->activeInHierarchy()) continue;
+    const Facts& f = factsOf(*o);
+    if (!f.copy) continue;
+    if (seeThing(*o, folder, f, nextOf(s.things, things))) continue;
+    --things;  // not there after all: its element is the next one's
   }
-  seeCamera(engine, scene, s);
+  s.things.resize(things);
+  seeCamera(engine, *scene, s);
   const Rect whole{0, 0, s.screen.x, s.screen.y};
-  for (const GameObject* o : scene.objects())
-    if (!o->parent() && engine::isUiObject(*o)) seeUi(*o, whole, s.screen, true, s);
+  size_t ui = 0;
+  for (const GameObject* o : scene->objects())
+    if (!o->parent() && engine::isUiObject(*o)) seeUi(*o, whole, s.screen, true, s, ui);
+  s.ui.resize(ui);
   return s;
 }
 

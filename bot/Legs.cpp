@@ -33,12 +33,12 @@ float brakeDistance(float speed) { return std::fabs(speed) * 2.0f / 60 + 0.05f; 
 
 }  // namespace
 
-Route PlayerBot::plan(Now& n, const GoalCost& goal, double maxCost, Build build, double fireCost) const {
+Route PlayerBot::plan(Now& n, const GoalCost& goal, double maxCost, Build build, double fireCost) {
   RouteLimits limits;
   limits.fireCost = fireCost;
   limits.blocks = build == Build::None ? 0 : build == Build::Owned ? buildingBlocks(n.sight) : kMostBlocksPlanned;
   limits.maxCost = maxCost;
-  return planRoute(n.terrain, n.feet, goal, limits);
+  return planner_.plan(n.terrain, n.feet, goal, limits);
 }
 
 // In the air the legs cannot change course, but the hands can still clear the way.

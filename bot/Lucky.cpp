@@ -19,19 +19,34 @@ bool PlayerBot::breakNextLucky(Now& n) {
   const Thing* best = nullptr;
   Route bestRoute;
   for (const Thing* l : luckies) {
-    Route r = plan(n, [&](Cell feet) -> std::optional<double> {
-      if (distance(standingCentre(feet), l->centre) >= kReach) return std::nullopt;
-      return escapeCost(n, feet, l->centre).value_or(kNoEscapeCost);
-    });
+    Route r = routeToBreak(n, *l);
     if (r.found && (!best || r.cost < bestRoute.cost)) best = l, bestRoute = std::move(r);
   }
-  if (!best) return gatherBlocks(n, routeWithBlocksToSpare(n, luckies));
+  if (!best) return gatherFor(n, luckies);
   if (!bestRoute.steps.empty()) {
     follow(n, bestRoute);
     return true;
   }
   breakFromHere(n, *best);
   return true;
+}
+
+// To a spot in reach of the lucky block, with the way out from there
+// counted. Planned again only when the grid, the feet or the blocks at hand
+// change: nothing else goes into it.
+Route PlayerBot::routeToBreak(Now& n, const Thing& lucky) {
+  const uint64_t over = n.terrain.version();
+  const int blocks = buildingBlocks(n.sight);
+  for (const ToBreak& k : toBreak_)
+    if (k.over == over && k.feet == n.feet && k.blocks == blocks && k.lucky == lucky.id && k.at == lucky.centre)
+      return k.route;
+  std::erase_if(toBreak_, [&](const ToBreak& k) { return k.over != over || k.feet != n.feet || k.blocks != blocks; });
+  Route r = plan(n, [&](Cell feet) -> std::optional<double> {
+    if (distance(standingCentre(feet), lucky.centre) >= kReach) return std::nullopt;
+    return escapeCost(n, feet, lucky.centre).value_or(kNoEscapeCost);
+  });
+  toBreak_.push_back({over, n.feet, blocks, lucky.id, lucky.centre, r});
+  return r;
 }
 
 // The route to any of them if blocks were no object: what to gather for.
@@ -72,6 +87,9 @@ void PlayerBot::clearWayOut(Now& n, Cell c, float middle) {
 // How quickly one gets from `spot` to where a blast at the lucky block
 // would miss; the route out is kept when asked for.
 std::optional<double> PlayerBot::escapeCost(Now& n, Cell spot, Vec2 lucky, Route* out) {
+  if (!out)
+    for (const Escape& e : escapes_)
+      if (e.spot == spot && e.lucky == lucky) return e.cost;
   const std::vector<Danger> blast{{0, ThingKind::Tnt, lucky, lucky, kLuckyCaution - kBlastMargin, 0, 0}};
   const auto safe = [&](Cell feet) -> std::optional<double> {
     if (!safeSpot(n.terrain, feet, blast, kBlastMargin)) return std::nullopt;
@@ -80,20 +98,28 @@ std::optional<double> PlayerBot::escapeCost(Now& n, Cell spot, Vec2 lucky, Route
   RouteLimits limits;
   limits.maxCost = kEscapeBudget;
   limits.mayBreak = false;
-  Route r = planRoute(n.terrain, spot, safe, limits);
+  Route r = escapePlanner_.plan(n.terrain, spot, safe, limits);
   if (!r.found) {
     // Blocks in the way may be cleared first, if they are in reach from the spot.
     limits.mayBreak = true;
     limits.maxCost = kEscapeBudget + kEscapeClearing;
-    r = planRoute(n.terrain, spot, safe, limits);
+    r = escapePlanner_.plan(n.terrain, spot, safe, limits);
     for (const Step& s : r.steps)
       for (Cell c : s.breaks)
         if (distance(standingCentre(spot), Terrain::centreOf(c)) >= kReach) r.found = false;
   }
-  if (!r.found) return std::nullopt;
-  const double cost = r.cost;
-  if (out) *out = std::move(r);
-  return kEscapeWeight * cost;
+  const std::optional<double> cost = r.found ? std::optional<double>(kEscapeWeight * r.cost) : std::nullopt;
+  if (!out) escapes_.push_back({spot, lucky, cost});
+  if (out && r.found) *out = std::move(r);
+  return cost;
+}
+
+// The spare block in reach from `from` that costs the least to break.
+const PlayerBot::Spare* PlayerBot::bestSpare(const std::vector<Spare>& spares, Vec2 from) {
+  const Spare* pick = nullptr;
+  for (const Spare& s : spares)
+    if (distance(from, Terrain::centreOf(s.cell)) < kReach && (!pick || s.penalty < pick->penalty)) pick = &s;
+  return pick;
 }
 
 // Blocks of building stuff that may be broken for their drop: not a floor
@@ -116,29 +142,45 @@ std::vector<PlayerBot::Spare> PlayerBot::spareBlocks(const Now& n, const Route& 
   return out;
 }
 
-// The route wants more blocks than the pockets hold: break a spare one in
-// reach (pickUpUseful then collects it).
-bool PlayerBot::gatherBlocks(Now& n, const Route& wanted) {
-  if (!wanted.found) return false;
-  const std::vector<Spare> spares = spareBlocks(n, wanted);
-  const auto bestInReach = [&](Vec2 from) {
-    const Spare* pick = nullptr;
-    for (const Spare& s : spares)
-      if (distance(from, Terrain::centreOf(s.cell)) < kReach && (!pick || s.penalty < pick->penalty)) pick = &s;
-    return pick;
-  };
-  Route r = plan(n, [&](Cell feet) -> std::optional<double> {
-    const Spare* s = bestInReach(standingCentre(feet));
+// No lucky block is in reach with the blocks at hand: gather for the way
+// to one. Planned again only when the grid, the feet, the blocks at hand or
+// the lucky blocks change.
+bool PlayerBot::gatherFor(Now& n, const std::vector<const Thing*>& luckies) {
+  ToGather& k = toGather_;
+  const int blocks = buildingBlocks(n.sight);
+  const bool same = k.over == n.terrain.version() && k.feet == n.feet && k.blocks == blocks &&
+                    std::equal(k.luckies.begin(), k.luckies.end(), luckies.begin(), luckies.end(),
+                               [](const auto& a, const Thing* b) { return a.first == b->id && a.second == b->centre; });
+  if (!same) {
+    k.over = n.terrain.version(), k.feet = n.feet, k.blocks = blocks;
+    k.luckies.clear();
+    for (const Thing* l : luckies) k.luckies.push_back({l->id, l->centre});
+    k.wanted = routeWithBlocksToSpare(n, luckies);
+    k.gather = k.wanted.found ? routeToGather(n, spareBlocks(n, k.wanted)) : Route{};
+  }
+  if (!k.wanted.found) return false;
+  return gatherBlocks(n, spareBlocks(n, k.wanted), k.gather);
+}
+
+// The way to where a spare block is in reach.
+Route PlayerBot::routeToGather(Now& n, const std::vector<Spare>& spares) {
+  return plan(n, [&](Cell feet) -> std::optional<double> {
+    const Spare* s = bestSpare(spares, standingCentre(feet));
     if (!s) return std::nullopt;
     return s->penalty;
   }, kGatherSearch);
+}
+
+// The route wants more blocks than the pockets hold: break a spare one in
+// reach (pickUpUseful then collects it).
+bool PlayerBot::gatherBlocks(Now& n, const std::vector<Spare>& spares, const Route& r) {
   if (!r.found) return false;
   if (!r.steps.empty()) {
     follow(n, r);
     return true;
   }
   standStill();
-  if (const Spare* s = bestInReach(n.sight.player.centre)) breakCell(n, s->cell);
+  if (const Spare* s = bestSpare(spares, n.sight.player.centre)) breakCell(n, s->cell);
   return true;
 }
 

@@ -27,7 +27,9 @@ std::vector<Input> PlayerBot::decide(const Sight& sight) {
   hands_.beginFrame();
   memory_.see(sight);
   if (verdict_ == Verdict::Playing && !judge(sight)) {
-    Now n{sight, Terrain(sight), dangersIn(sight, memory_), {}, false};
+    terrain_.rebuild(sight);
+    if (escapesOver_ != terrain_.version()) escapes_.clear(), escapesOver_ = terrain_.version();
+    Now n{sight, terrain_, dangersIn(sight, memory_), {}, false};
     n.feet = n.terrain.feetOf(sight.player);
     n.settled = standing(n);
     if (n.settled) inFlight_.reset();

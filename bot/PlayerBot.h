@@ -39,7 +39,7 @@ class PlayerBot {
   // One frame's view: the sight and what follows from it.
   struct Now {
     const Sight& sight;
-    Terrain terrain;
+    const Terrain& terrain;
     std::vector<Danger> dangers;
     Cell feet;
     bool settled = false;
@@ -83,8 +83,7 @@ class PlayerBot {
   // Legs (Legs.cpp): following a route. How many blocks a route may place:
   // none, those in the pockets, or as many as it likes (to learn how many to gather).
   enum class Build { None, Owned, Unlimited };
-  Route plan(Now& n, const GoalCost& goal, double maxCost = 60, Build build = Build::Owned,
-             double fireCost = 0) const;
+  Route plan(Now& n, const GoalCost& goal, double maxCost = 60, Build build = Build::Owned, double fireCost = 0);
   void follow(Now& n, const Route& r);
   bool prepare(Now& n, const Step& s);
   void drive(Now& n, const Route& r);
@@ -130,15 +129,54 @@ class PlayerBot {
     Cell cell;
     double penalty;
   };
+  Route routeToBreak(Now& n, const Thing& lucky);
   void breakFromHere(Now& n, const Thing& lucky);
   void clearWayOut(Now& n, Cell c, float middle);
   std::optional<double> escapeCost(Now& n, Cell spot, Vec2 lucky, Route* out = nullptr);
+  bool gatherFor(Now& n, const std::vector<const Thing*>& luckies);
   Route routeWithBlocksToSpare(Now& n, const std::vector<const Thing*>& luckies);
   std::vector<Spare> spareBlocks(const Now& n, const Route& wanted) const;
-  bool gatherBlocks(Now& n, const Route& wanted);
+  static const Spare* bestSpare(const std::vector<Spare>& spares, Vec2 from);
+  Route routeToGather(Now& n, const std::vector<Spare>& spares);
+  bool gatherBlocks(Now& n, const std::vector<Spare>& spares, const Route& r);
   bool reachTo(Now& n, const Thing& t);
 
   double giveUpAfter_;
+  // Kept from frame to frame so that their buffers are: the grid is rebuilt
+  // each frame and routes are planned many times a frame.
+  Terrain terrain_;
+  Planner planner_;
+  Planner escapePlanner_;  // ways out are planned while planning the way to a spot
+  // Ways out, by spot and lucky block, over the grid as it is: each spot is
+  // asked about once per count of blocks a route to it may have placed, and
+  // again each frame.
+  struct Escape {
+    Cell spot;
+    Vec2 lucky;
+    std::optional<double> cost;
+  };
+  std::vector<Escape> escapes_;
+  uint64_t escapesOver_ = 0;  // the grid's version they hold for
+  // Routes to break each lucky block, from the feet with the blocks at hand, over the grid as it is.
+  struct ToBreak {
+    uint64_t over;
+    Cell feet;
+    int blocks;
+    uint32_t lucky;
+    Vec2 at;
+    Route route;
+  };
+  std::vector<ToBreak> toBreak_;
+  // The route with blocks to spare to any of the lucky blocks, and the way
+  // to a block to gather for it, over the grid as it is, from the feet.
+  struct ToGather {
+    uint64_t over = 0;
+    Cell feet;
+    int blocks = -1;
+    std::vector<std::pair<uint32_t, Vec2>> luckies;
+    Route wanted, gather;
+  };
+  ToGather toGather_;
   Hands hands_;
   Memory memory_;
   Verdict verdict_ = Verdict::Playing;

@@ -1,7 +1,6 @@
 #include "bot/Route.h"
 
 #include <algorithm>
-#include <queue>
 
 #include "bot/Reading.h"
 
@@ -19,10 +18,7 @@ constexpr double kJumpCost[] = {0, 0, 0.5, 0.75, 1.0};     // by columns covered
 constexpr double kVoidJumpRisk[] = {0, 0, 1.0, 3.0, 8.0};  // a miss there is the end
 constexpr double kCreatureCost = 0.6;  // it will have moved, or been dealt with
 
-struct Edge {
-  Step step;
-  double cost = 0;
-};
+using Edge = Planner::Edge;
 
 // Makes room in `c` for the body: nothing, or a tap if it can be broken.
 bool clearFor(const Terrain& t, Cell c, const RouteLimits& lim, Step& s, double& cost) {
@@ -146,36 +142,6 @@ void neighbours(const Terrain& t, Cell from, const RouteLimits& lim, std::vector
   dig(t, from, lim, out);
 }
 
-// Search nodes: a standing cell and the blocks placed to get there.
-class Nodes {
- public:
-  Nodes(const Terrain& t, int blocks) : t_(t), layers_(blocks + 1) {
-    cols_ = t.lastCol() - t.firstCol() + 1;
-    rows_ = 2 * kLongestFall + 64;
-    row0_ = t.lowestRow() - kLongestFall - 2;
-    cost_.assign(size_t(cols_ * rows_ * layers_), -1);
-    parent_.assign(cost_.size(), -1);
-    via_.resize(cost_.size());
-  }
-  int index(Cell c, int used) const {
-    const int i = c.col - t_.firstCol(), j = c.row - row0_;
-    if (i < 0 || j < 0 || i >= cols_ || j >= rows_ || used >= layers_) return -1;
-    return (used * rows_ + j) * cols_ + i;
-  }
-  Cell cell(int n) const { return {n % cols_ + t_.firstCol(), (n / cols_) % rows_ + row0_}; }
-  int used(int n) const { return n / (cols_ * rows_); }
-  double& cost(int n) { return cost_[size_t(n)]; }
-  int& parent(int n) { return parent_[size_t(n)]; }
-  Step& via(int n) { return via_[size_t(n)]; }
-
- private:
-  const Terrain& t_;
-  int layers_, cols_ = 0, rows_ = 0, row0_ = 0;
-  std::vector<double> cost_;
-  std::vector<int> parent_;
-  std::vector<Step> via_;
-};
-
 // Blocks placed so far after the step: a broken block of building stuff
 // drops where the route goes and is picked up on the way.
 int blocksAfter(const Terrain& t, const Step& s, int used) {
@@ -184,51 +150,79 @@ int blocksAfter(const Terrain& t, const Step& s, int used) {
   return std::max(0, used + (s.place ? 1 : 0) - gained);
 }
 
-Route unwind(Nodes& nodes, int n, double total) {
+}  // namespace
+
+// The grid of nodes covers the terrain's columns, the rows a route may reach
+// and one layer per block placed; it only grows.
+void Planner::layOut(const Terrain& t, int blocks) {
+  col0_ = t.firstCol();
+  cols_ = t.lastCol() - t.firstCol() + 1;
+  rows_ = 2 * kLongestFall + 64;
+  row0_ = t.lowestRow() - kLongestFall - 2;
+  layers_ = blocks + 1;
+  // Room for every layer at once, so that plans with more blocks do not grow it again.
+  const size_t size = size_t(cols_) * size_t(rows_) * size_t(kMostBlocksPlanned + 1);
+  if (nodes_.size() < size) nodes_.resize(size), via_.resize(size);
+  if (++search_ == 0) {  // the marks wrapped: none may pass for this plan's
+    for (Node& node : nodes_) node.search = 0;
+    search_ = 1;
+  }
+}
+
+int Planner::index(Cell c, int used) const {
+  const int i = c.col - col0_, j = c.row - row0_;
+  if (i < 0 || j < 0 || i >= cols_ || j >= rows_ || used >= layers_) return -1;
+  return (used * rows_ + j) * cols_ + i;
+}
+
+Route Planner::unwind(int n, double total) const {
   Route r;
   r.found = true;
-  r.end = nodes.cell(n);
+  r.end = cell(n);
   r.cost = total;
-  r.blocksUsed = nodes.used(n);
-  for (int k = n; nodes.parent(k) >= 0; k = nodes.parent(k)) r.steps.push_back(nodes.via(k));
+  r.blocksUsed = used(n);
+  for (int k = n; nodes_[size_t(k)].parent >= 0; k = nodes_[size_t(k)].parent) r.steps.push_back(via_[size_t(k)]);
   std::reverse(r.steps.begin(), r.steps.end());
   return r;
 }
 
-}  // namespace
-
-Route planRoute(const Terrain& terrain, Cell start, const GoalCost& goal, RouteLimits limits) {
+Route Planner::plan(const Terrain& terrain, Cell start, const GoalCost& goal, RouteLimits limits) {
   limits.blocks = std::clamp(limits.blocks, 0, kMostBlocksPlanned);
-  Nodes nodes(terrain, limits.blocks);
-  const int first = nodes.index(start, 0);
+  layOut(terrain, limits.blocks);
+  const int first = index(start, 0);
   if (first < 0) return {};
-  // (cost, order, node); node -1 - n stands for "ending at node n".
-  using Entry = std::tuple<double, long, int>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  const auto visit = [&](int n, double cost, int parent) {
+    nodes_[size_t(n)] = {cost, parent, search_};
+  };
+  const auto later = std::greater<>();
+  open_.clear();
   long order = 0;
-  nodes.cost(first) = 0;
-  open.push({0.0, order++, first});
-  std::vector<Edge> edges;
-  while (!open.empty()) {
-    auto [g, seq, n] = open.top();
-    open.pop();
+  visit(first, 0, -1);
+  open_.push_back({0.0, order++, first});
+  while (!open_.empty()) {
+    std::pop_heap(open_.begin(), open_.end(), later);
+    auto [g, seq, n] = open_.back();
+    open_.pop_back();
     (void)seq;
-    if (n < 0) return unwind(nodes, -1 - n, g);
-    if (g > nodes.cost(n) || g > limits.maxCost) continue;
-    const Cell here = nodes.cell(n);
-    if (auto extra = goal(here)) open.push({g + *extra, order++, -1 - n});
+    if (n < 0) return unwind(-1 - n, g);
+    if (g > nodes_[size_t(n)].cost || g > limits.maxCost) continue;
+    const Cell here = cell(n);
+    if (auto extra = goal(here)) {
+      open_.push_back({g + *extra, order++, -1 - n});
+      std::push_heap(open_.begin(), open_.end(), later);
+    }
     RouteLimits left = limits;
-    left.blocks = limits.blocks - nodes.used(n);
-    neighbours(terrain, here, left, edges);
-    for (Edge& e : edges) {
-      const int m = nodes.index(e.step.to, blocksAfter(terrain, e.step, nodes.used(n)));
+    left.blocks = limits.blocks - used(n);
+    neighbours(terrain, here, left, edges_);
+    for (Edge& e : edges_) {
+      const int m = index(e.step.to, blocksAfter(terrain, e.step, used(n)));
       if (m < 0) continue;
       const double c = g + e.cost;
-      if (nodes.cost(m) >= 0 && nodes.cost(m) <= c) continue;
-      nodes.cost(m) = c;
-      nodes.parent(m) = n;
-      nodes.via(m) = std::move(e.step);
-      open.push({c, order++, m});
+      if (reached(m) && nodes_[size_t(m)].cost <= c) continue;
+      visit(m, c, n);
+      via_[size_t(m)] = e.step;
+      open_.push_back({c, order++, m});
+      std::push_heap(open_.begin(), open_.end(), later);
     }
   }
   return {};

@@ -1,6 +1,10 @@
 #pragma once
-#include <functional>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "bot/Terrain.h"
@@ -16,10 +20,31 @@ enum class Move {
   Dig,     // break the floor and fall through
 };
 
+// Blocks to tap away before a step, nearest first: the body's three cells
+// and the head room of a step up at most.
+class Breaks {
+ public:
+  Breaks() = default;
+  Breaks(std::initializer_list<Cell> cells) {
+    for (Cell c : cells) push_back(c);
+  }
+  void push_back(Cell c) {
+    if (n_ < int(cells_.size())) cells_[size_t(n_++)] = c;
+  }
+  bool empty() const { return n_ == 0; }
+  Cell front() const { return cells_[0]; }
+  const Cell* begin() const { return cells_.data(); }
+  const Cell* end() const { return cells_.data() + n_; }
+
+ private:
+  std::array<Cell, 4> cells_{};
+  int n_ = 0;
+};
+
 struct Step {
   Move move = Move::Walk;
   Cell from, to;
-  std::vector<Cell> breaks;   // blocks to tap away first, nearest first
+  Breaks breaks;              // blocks to tap away first, nearest first
   std::optional<Cell> place;  // a floor to build first
   int dir() const { return to.col > from.col ? 1 : to.col < from.col ? -1 : 0; }
 };
@@ -32,8 +57,21 @@ struct Route {
   int blocksUsed = 0;
 };
 
-// Extra cost of ending at a cell, or nothing if the cell is no goal.
-using GoalCost = std::function<std::optional<double>(Cell feet)>;
+// Extra cost of ending at a cell, or nothing if the cell is no goal. It
+// refers to the callable it is made from, which outlives the plan: a lambda
+// in the call (routes are planned many times a frame; nothing is copied).
+class GoalCost {
+ public:
+  template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, GoalCost>)
+  GoalCost(const F& f)  // NOLINT: made from any callable, like a function parameter
+      : of_(&f), call_([](const void* of, Cell feet) { return (*static_cast<const F*>(of))(feet); }) {}
+  std::optional<double> operator()(Cell feet) const { return call_(of_, feet); }
+
+ private:
+  const void* of_;
+  std::optional<double> (*call_)(const void*, Cell);
+};
 
 struct RouteLimits {
   int blocks = 0;            // blocks the route may place
@@ -42,7 +80,46 @@ struct RouteLimits {
   double fireCost = 0;       // 0: the usual; running from a blast, fire is the lesser harm
 };
 
+// Finds the cheapest way from `start` (a standing cell) to a goal. Its search
+// keeps its buffers from one plan to the next, so planning allocates nothing
+// once they have grown to the level's size.
+class Planner {
+ public:
+  Route plan(const Terrain& terrain, Cell start, const GoalCost& goal, RouteLimits limits = {});
+
+  struct Edge {
+    Step step;
+    double cost = 0;
+  };
+
+ private:
+  // A standing cell and the blocks placed to get there.
+  struct Node {
+    double cost = 0;
+    int parent = -1;
+    uint32_t search = 0;  // the plan that reached it: older marks are unvisited
+  };
+  // (cost, order, node); node -1 - n stands for "ending at node n".
+  using Entry = std::tuple<double, long, int>;
+
+  void layOut(const Terrain& terrain, int blocks);
+  int index(Cell c, int used) const;
+  Cell cell(int n) const { return {n % cols_ + col0_, (n / cols_) % rows_ + row0_}; }
+  int used(int n) const { return n / (cols_ * rows_); }
+  bool reached(int n) const { return nodes_[size_t(n)].search == search_; }
+  Route unwind(int n, double total) const;
+
+  int col0_ = 0, row0_ = 0, cols_ = 0, rows_ = 0, layers_ = 0;
+  uint32_t search_ = 0;
+  std::vector<Node> nodes_;
+  std::vector<Step> via_;
+  std::vector<Entry> open_;
+  std::vector<Edge> edges_;
+};
+
 // The cheapest way from `start` (a standing cell) to a goal, or not found.
-Route planRoute(const Terrain& terrain, Cell start, const GoalCost& goal, RouteLimits limits = {});
+inline Route planRoute(const Terrain& terrain, Cell start, const GoalCost& goal, RouteLimits limits = {}) {
+  return Planner().plan(terrain, start, goal, limits);
+}
 
 }  // namespace bot

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "bot/Tactics.h"
 
@@ -32,7 +34,7 @@ Cell Terrain::cellOf(Vec2 p) {
 
 Vec2 Terrain::centreOf(Cell c) { return {float(c.col * double(tactics::kGrid)), float(c.row * double(tactics::kGrid))}; }
 
-Terrain::Terrain(const Sight& sight) {
+void Terrain::rebuild(const Sight& sight) {
   int lo = 0, hi = 0, bottom = 0, top = 0;
   bool any = false;
   for (const Thing& t : sight.things) {
@@ -48,6 +50,8 @@ Terrain::Terrain(const Sight& sight) {
     Cell p = cellOf(sight.player.centre);
     lo = std::min(lo, p.col), hi = std::max(hi, p.col), top = std::max(top, p.row);
   }
+  const int was[] = {lowRow_, col0_, cols_, row0_, rows_};
+  cells_.swap(before_);
   lowRow_ = bottom;
   col0_ = lo - kMarginCols;
   cols_ = hi - lo + 1 + 2 * kMarginCols;
@@ -60,6 +64,9 @@ Terrain::Terrain(const Sight& sight) {
     else if (isCreature(t.kind))
       markCreature(t);
   }
+  const int now[] = {lowRow_, col0_, cols_, row0_, rows_};
+  if (!std::equal(std::begin(was), std::end(was), std::begin(now)) || cells_.size() != before_.size() ||
+      std::memcmp(cells_.data(), before_.data(), cells_.size() * sizeof(CellState)) != 0 || version_ == 0) ++version_;
 }
 
 int Terrain::indexOf(Cell c) const {
@@ -82,7 +89,7 @@ void Terrain::add(const Thing& t) {
   s.ladder = s.ladder || t.kind == ThingKind::Ladder;
   if (!t.solid) return;
   if (s.solids == 0) s.id = t.id;
-  ++s.solids;
+  if (s.solids < UINT8_MAX) ++s.solids;
   s.hurts = s.hurts || t.kind == ThingKind::Lava || t.kind == ThingKind::Cactus;
   s.breakable = s.breakable && !untappable(t.name);
   s.building = goodForBuilding(t);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "bot/Sight.h"
@@ -15,23 +16,31 @@ struct Cell {
   constexpr Cell below(int n = 1) const { return {col, row - n}; }
 };
 
+// Sixteen bytes without padding: a grid is compared with the last frame's byte for byte.
 struct CellState {
-  int solids = 0;          // solid blocks in it (a cell can hold two)
+  uint32_t id = 0;         // the block a tap would meet
+  uint32_t animal = 0;     // a pig or chicken in it, which a tap turns into meat
+  uint8_t solids = 0;      // solid blocks in it (a cell can hold two)
   bool breakable = true;   // every solid block in it gives way to a tap
   bool hurts = false;      // lava or cactus: touching it costs health
   bool fire = false;
   bool ladder = false;
   bool occupied = false;   // anything at all: nothing can be placed in it
   bool creature = false;   // a zombie, creeper or animal stands in it now
-  uint32_t animal = 0;     // a pig or chicken in it, which a tap turns into meat
   bool building = false;   // breaking it gives a block to build with
-  uint32_t id = 0;         // the block a tap would meet
 };
+static_assert(sizeof(CellState) == 16 && std::has_unique_object_representations_v<CellState>);
 
-// The level as a grid of cells, built fresh from one Sight.
+// The level as a grid of cells, built from one Sight.
 class Terrain {
  public:
-  explicit Terrain(const Sight& sight);
+  Terrain() = default;
+  explicit Terrain(const Sight& sight) { rebuild(sight); }
+  // Builds the grid anew from this frame's sight, in the buffer of the last.
+  void rebuild(const Sight& sight);
+  // Changes whenever a rebuild gives a grid unlike the one before: what was
+  // worked out over the grid holds for as long as this does not change.
+  uint64_t version() const { return version_; }
 
   const CellState& at(Cell c) const;
   bool solid(Cell c) const { return at(c).solids > 0; }
@@ -58,8 +67,9 @@ class Terrain {
 
   int col0_ = 0, row0_ = 0, cols_ = 0, rows_ = 0;
   int lowRow_ = 0;
-  std::vector<CellState> cells_;
+  std::vector<CellState> cells_, before_;
   CellState empty_;
+  uint64_t version_ = 0;
 };
 
 }  // namespace bot

@@ -1,5 +1,5 @@
 #pragma once
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "bot/Sight.h"
@@ -14,7 +14,7 @@ class Memory {
   double firstSeen(uint32_t id) const;
 
  private:
-  std::map<uint32_t, double> seen_;
+  std::unordered_map<uint32_t, double> seen_;
 };
 
 // Where something may go off, and when.

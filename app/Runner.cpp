@@ -32,6 +32,7 @@
 #include "platform/SdlRender.h"
 #include "platform/StopSignals.h"
 #include "player/PlayerTuning.h"
+#include "world/LevelChoice.h"
 #include "world/SavedState.h"
 #include "world/WorldBounds.h"
 
@@ -273,6 +274,8 @@ bool plainFilesGiven(const Options& o) {
   if (o.screenshotPath) given.emplace_back("--screenshot", *o.screenshotPath);
   if (o.configPath) given.emplace_back("--config", *o.configPath);
   if (o.recordPath) given.emplace_back("--record", *o.recordPath);
+  if (o.exportLevel) given.emplace_back("--export-level", o.exportPath);
+  if (o.levelFilePath) given.emplace_back("--level-file", *o.levelFilePath);
   for (const auto& [option, path] : given)
     if (std::string kind = engine::nonRegularKind(path); !kind.empty()) {
       std::cerr << "luckystick: " << option << " '" << path << "' is " << kind << ", not a regular file\n";
@@ -288,8 +291,9 @@ uint64_t clockSeed() {
 // One run of the game, from building the engine to the final dump.
 class Game {
  public:
-  Game(const Options& options, const Settings& settings, const Script* script, DumpSink& dump)
-      : options_(options), settings_(settings), script_(script), dump_(dump) {}
+  Game(const Options& options, const Settings& settings, const Script* script, DumpSink& dump,
+       std::shared_ptr<LevelChoice> choice)
+      : options_(options), settings_(settings), script_(script), dump_(dump), choice_(std::move(choice)) {}
 
   int run() {
     if (!start()) return kExitFailed;
@@ -417,7 +421,7 @@ class Game {
     if (options_.level) store->setInt(keys::globalLevel, *options_.level);
     engine_ = std::make_unique<engine::Engine>(config, std::move(render), makeAudio(), std::move(store));
     engine_->recordClipStarts(dump_.enabled());  // snapshots list the clips started since the last one
-    registerScenes(*engine_, makeContent(), settings_.ads);
+    registerScenes(*engine_, makeContent(), settings_.ads, choice_);
     if (!engine_->hasScene(options_.scene)) {
       std::cerr << "luckystick: the game has no scene '" << options_.scene << "'\n";
       return false;
@@ -536,6 +540,7 @@ class Game {
   const Settings& settings_;
   const Script* script_;
   DumpSink& dump_;
+  std::shared_ptr<LevelChoice> choice_;
   engine::StopSignals signals_;  // first: the window and audio then leave SIGINT and SIGTERM to us
   engine::SdlRender* sdl_ = nullptr;  // owned by the engine
   std::unique_ptr<engine::Engine> engine_;
@@ -563,11 +568,12 @@ class Game {
 // in a slice of it, so the page stays responsive).
 class BrowserRun {
  public:
-  BrowserRun(const Options& options, Settings settings, std::optional<Script> script)
+  BrowserRun(const Options& options, Settings settings, std::optional<Script> script,
+             std::shared_ptr<LevelChoice> choice)
       : options_(options),
         settings_(std::move(settings)),
         script_(std::move(script)),
-        game_(options_, settings_, script_ ? &*script_ : nullptr, dump_) {}
+        game_(options_, settings_, script_ ? &*script_ : nullptr, dump_, std::move(choice)) {}
 
   DumpSink& dump() { return dump_; }
   bool start() { return game_.start(); }
@@ -610,8 +616,9 @@ class BrowserRun {
   bool firstFrameReported_ = false;
 };
 
-int startInBrowser(const Options& options, Settings settings, std::optional<Script> script) {
-  auto run = std::make_unique<BrowserRun>(options, std::move(settings), std::move(script));
+int startInBrowser(const Options& options, Settings settings, std::optional<Script> script,
+                   std::shared_ptr<LevelChoice> choice) {
+  auto run = std::make_unique<BrowserRun>(options, std::move(settings), std::move(script), std::move(choice));
   if (!run->dump().open(options.dumpTarget)) return kExitFailed;
   if (!run->start()) return kExitFailed;
   emscripten_set_main_loop_arg(&BrowserRun::onFrame, run.release(), 0, false);
@@ -619,10 +626,30 @@ int startInBrowser(const Options& options, Settings settings, std::optional<Scri
 }
 #endif
 
+// --export-level N FILE: the level as a file, and nothing else.
+int exportLevel(const Options& options) {
+  const std::optional<LevelFile> level = exportBuiltInLevel(*options.exportLevel);
+  const std::string problem = level ? saveLevelFile(*level, options.exportPath) : "there is no such level";
+  if (problem.empty()) return kExitOk;
+  std::cerr << "luckystick: --export-level: " << problem << "\n";
+  return kExitFailed;
+}
+
 }  // namespace
 
 int runGame(const Options& options) {
   if (!plainFilesGiven(options)) return kExitBadInput;
+  if (options.exportLevel) return exportLevel(options);
+  auto choice = std::make_shared<LevelChoice>();
+  if (options.levelFilePath) {
+    // Read before the store opens: a bad file stores nothing.
+    LevelFileResult loaded = loadLevelFile(*options.levelFilePath);
+    if (!loaded.level) {
+      std::cerr << "luckystick: " << loaded.error << "\n";
+      return kExitBadInput;
+    }
+    choice->file = std::move(loaded.level);
+  }
   Settings settings;
   if (options.configPath) {
     SettingsResult loaded = loadSettings(*options.configPath);
@@ -642,11 +669,11 @@ int runGame(const Options& options) {
     script = std::move(loaded.script);
   }
 #ifdef __EMSCRIPTEN__
-  return startInBrowser(options, std::move(settings), std::move(script));
+  return startInBrowser(options, std::move(settings), std::move(script), std::move(choice));
 #else
   DumpSink dump;
   if (!dump.open(options.dumpTarget)) return kExitFailed;
-  Game game(options, settings, script ? &*script : nullptr, dump);
+  Game game(options, settings, script ? &*script : nullptr, dump, std::move(choice));
   return game.run();
 #endif
 }

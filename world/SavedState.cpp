@@ -137,7 +137,7 @@ int storedLevel(const engine::Store& store) {
 
 void display::encodeData() {
   stick* s = playerStick();
-  if (!s) return;
+  if (!s || fileLevel()) return;  // a file level leaves the saved game alone
   engine::Store& store = engine().store();
   // One commit: a crash keeps this save whole or the previous one, never a mix.
   store.writeTogether([&] {
@@ -151,7 +151,7 @@ void display::decodeData() {
   engine::Store& store = engine().store();
   const std::string saved = store.getString(keys::saveInventory, "");
   stick* s = playerStick();
-  if (saved.empty() || !s) return;
+  if (saved.empty() || !s || fileLevel()) return;
   // A value the game never wrote restores nothing at all and stays stored.
   std::optional<Inventory> inv = decodeInventory(saved);
   std::optional<float> health = savedHealth(store);

@@ -180,6 +180,11 @@ std::string setLevelFile(Options& o, std::string_view v) {
   return "";
 }
 
+std::string setProve(Options& o, std::string_view v) {
+  o.provePath = std::string(v);
+  return "";
+}
+
 const OptionSpec kOptions[] = {
     {"--headless", nullptr,
      "no window and no sound device; frames of exactly 1/fps seconds, as fast as possible (play in a window "
@@ -213,6 +218,10 @@ const OptionSpec kOptions[] = {
     {"--level-file", "FILE",
      "play the level file FILE instead of the stored level (see Level files below)",
      setLevelFile},
+    {"--prove", "FILE",
+     "the bot plays the level file headless on up to three seeds; the first win becomes its proof (written "
+     "into FILE); exit 1 naming where it stopped when it cannot win",
+     setProve},
     {"--help", nullptr, "show this text", setHelp},
 };
 
@@ -323,7 +332,7 @@ std::string usageText() {
          "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
          "                  [--size WxH] [--fps N] [--config FILE] [--platform android|ios|other]\n"
          "                  [--ads fill|nofill] [--realtime] [--autoplay] [--record FILE]\n"
-         "                  [--level-file FILE] [--export-level N FILE] [--help]\n"
+         "                  [--level-file FILE] [--export-level N FILE] [--prove FILE] [--help]\n"
          "Try 'luckystick --help' for more.\n";
 }
 
@@ -334,7 +343,7 @@ std::string helpText(const std::string& pressableNames) {
       << "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
       << "                  [--size WxH] [--fps N] [--config FILE] [--platform android|ios|other]\n"
       << "                  [--ads fill|nofill] [--realtime] [--autoplay] [--record FILE]\n"
-      << "                  [--level-file FILE] [--export-level N FILE] [--help]\n\n"
+      << "                  [--level-file FILE] [--export-level N FILE] [--prove FILE] [--help]\n\n"
       << "Options:\n";
   for (const auto& spec : kOptions) {
     std::string head = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");

@@ -134,8 +134,8 @@ std::string readName(const Json& v) {
 
 LevelProof readProof(const Json& v) {
   if (!v.is_object()) refuse("'proof' must be an object {\"seed\":N,\"script\":[LINE,…]}");
-  for (const auto& [key, value] : v.items())
-    if (key != "seed" && key != "script") refuse("unknown key 'proof." + key + "'");
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it.key() != "seed" && it.key() != "script") refuse("unknown key 'proof." + it.key() + "'");
   LevelProof p;
   const Json& seed = member(v, "seed");
   if (!seed.is_number_unsigned()) refuse("'proof.seed' must be a whole number >= 0");
@@ -154,11 +154,13 @@ LevelProof readProof(const Json& v) {
   return p;
 }
 
+bool knownKey(const std::string& key) {
+  return key == kProofKey || std::any_of(kTopKeys.begin(), kTopKeys.end(), [&](const char* k) { return key == k; });
+}
+
 void checkKeys(const Json& doc) {
-  for (const auto& [key, value] : doc.items())
-    if (key != kProofKey &&
-        std::find_if(kTopKeys.begin(), kTopKeys.end(), [&](const char* k) { return key == k; }) == kTopKeys.end())
-      refuse("unknown key '" + key + "'");
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (!knownKey(it.key())) refuse("unknown key '" + it.key() + "'");
 }
 
 void checkFormat(const Json& doc) {

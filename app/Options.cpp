@@ -26,12 +26,15 @@ constexpr size_t kHelpWidth = 100;
 
 // Applies one option's value; returns "" or what is wrong with it.
 using Apply = std::string (*)(Options&, std::string_view);
+// The same for an option that takes two values.
+using ApplyTwo = std::string (*)(Options&, std::string_view, std::string_view);
 
 struct OptionSpec {
   const char* name;
   const char* value;  // nullptr: a flag without a value
   const char* help;
   Apply apply;
+  ApplyTwo applyTwo = nullptr;  // set: the option takes two values, `apply` is unused
 };
 
 std::string expected(const char* option, const char* what, std::string_view got) {
@@ -165,6 +168,24 @@ std::string setRecord(Options& o, std::string_view v) {
   return "";
 }
 
+std::string setExportLevel(Options& o, std::string_view level, std::string_view file) {
+  auto n = parseInteger(level);
+  if (!n || *n < 1 || *n > kLevelCount) return expected("--export-level", "a level 1..30", level);
+  o.exportLevel = int(*n);
+  o.exportPath = std::string(file);
+  return "";
+}
+
+std::string setLevelFile(Options& o, std::string_view v) {
+  o.levelFilePath = std::string(v);
+  return "";
+}
+
+std::string setProve(Options& o, std::string_view v) {
+  o.provePath = std::string(v);
+  return "";
+}
+
 const OptionSpec kOptions[] = {
     {"--headless", nullptr,
      "no window and no sound device; frames of exactly 1/fps seconds, as fast as possible (play in a window "
@@ -193,6 +214,15 @@ const OptionSpec kOptions[] = {
      setAutoplay},
     {"--record", "FILE", "with --autoplay: write the bot's inputs to FILE as a script that replays the run",
      setRecord},
+    {"--export-level", "N FILE", "write built-in level N (1..30) to FILE as a level file and stop", nullptr,
+     setExportLevel},
+    {"--level-file", "FILE",
+     "play the level file FILE instead of the stored level (see Level files below)",
+     setLevelFile},
+    {"--prove", "FILE",
+     "the bot plays the level file headless on up to three seeds; the first win becomes its proof (written "
+     "into FILE); exit 1 naming where it stopped when it cannot win",
+     setProve},
     {"--help", nullptr, "show this text", setHelp},
 };
 
@@ -229,6 +259,14 @@ std::string applyAll(const std::vector<std::string>& args, Options& o, std::set<
     if (!spec->value) {
       if (inlineValue) return std::string(spec->name) + " takes no value";
       spec->apply(o, {});
+      continue;
+    }
+    if (spec->applyTwo) {
+      if (inlineValue || i + 2 >= args.size() || args[i + 1].starts_with("--") || args[i + 2].starts_with("--") ||
+          args[i + 1].empty() || args[i + 2].empty())
+        return std::string(spec->name) + " needs two values " + spec->value;
+      if (std::string problem = spec->applyTwo(o, args[i + 1], args[i + 2]); !problem.empty()) return problem;
+      i += 2;
       continue;
     }
     std::string_view value;
@@ -342,8 +380,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args, const Environme
     return {std::nullopt, "--frames and --seconds cannot be used together"};
   if (given.count("--record") && !o.autoplay) return {std::nullopt, "--record needs --autoplay"};
   if (o.autoplay && o.scriptPath) return {std::nullopt, "--autoplay and --script cannot be used together"};
+  if (o.level && o.levelFilePath) return {std::nullopt, "--level and --level-file cannot be used together"};
   if (std::string problem = framesWithinLimit(o); !problem.empty()) return {std::nullopt, problem};
-  if ((o.level || o.autoplay) && !given.count("--scene")) o.scene = kLevelScene;
+  if ((o.level || o.autoplay || o.levelFilePath) && !given.count("--scene")) o.scene = kLevelScene;
   if (!given.count("--store")) o.storePath = defaultStorePath(env);
   return {o, ""};
 }
@@ -352,7 +391,8 @@ std::string usageText() {
   return "Usage: luckystick [--headless] [--level N] [--scene Menu|Staza1] [--frames N | --seconds S]\n"
          "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
          "                  [--size WxH] [--fps N] [--config FILE] [--platform android|ios|other]\n"
-         "                  [--ads fill|nofill] [--realtime] [--autoplay] [--record FILE] [--help]\n"
+         "                  [--ads fill|nofill] [--realtime] [--autoplay] [--record FILE]\n"
+         "                  [--level-file FILE] [--export-level N FILE] [--prove FILE] [--help]\n"
          "Try 'luckystick --help' for more.\n";
 }
 
@@ -362,7 +402,8 @@ std::string helpText(const std::string& pressableNames) {
       << "Usage: luckystick [--headless] [--level N] [--scene Menu|Staza1] [--frames N | --seconds S]\n"
       << "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
       << "                  [--size WxH] [--fps N] [--config FILE] [--platform android|ios|other]\n"
-      << "                  [--ads fill|nofill] [--realtime] [--autoplay] [--record FILE] [--help]\n\n"
+      << "                  [--ads fill|nofill] [--realtime] [--autoplay] [--record FILE]\n"
+      << "                  [--level-file FILE] [--export-level N FILE] [--prove FILE] [--help]\n\n"
       << "Options:\n";
   for (const auto& spec : kOptions) {
     std::string head = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
@@ -407,6 +448,14 @@ std::string helpText(const std::string& pressableNames) {
       << settingsHelp() << "\n"
       << "Keys and gamepad buttons (the defaults; the menu's settings change them):\n"
       << defaultControls()
+      << "\nLevel files (--level-file FILE, --export-level N FILE; docs/level-format.md): one JSON object\n"
+      << "  {\"format\":\"luckystick-level\",\"version\":1,\"name\":TEXT,\"look\":\"day\"|\"night\"|\"snow\",\n"
+      << "   \"player\":[X,Y],\"blocks\":[[TEMPLATE_NAME,COL,ROW],...],\n"
+      << "   \"lucky\":[[NUMBER,COL,ROW,[LEVEL,BLOCK]],...],\"proof\":{\"seed\":N,\"script\":[LINE,...]}}\n"
+      << "on the built-in layouts' grid (cell COL,ROW at 1.6*COL,1.6*ROW; row 0 is the ground's top), each lucky\n"
+      << "block releasing the built-in outcome of lucky block BLOCK of level LEVEL; proof is optional. At most\n"
+      << "1 MiB and 4096 blocks, cells inside the world. A bad file: its name and the problem, exit 2, nothing\n"
+      << "stored. A file level leaves the stored level, inventory and health alone; Next goes back to the menu.\n"
       << "\nWindow: F11 or Alt+Enter switches fullscreen.\nWithout a display a window cannot open: the game says so and stops (exit 1).\n"
       << "Ending a level in play (closing the window, Ctrl+C, SIGTERM, the end of a run, quit) keeps the\n"
       << "inventory and health as a pause does.\n\n"

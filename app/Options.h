@@ -38,6 +38,10 @@ struct Options {
   bool realtime = false;  // headless frames paced to the wall clock
   bool autoplay = false;   // the player bot plays the level
   std::optional<std::string> recordPath;  // the bot's inputs, written as a script
+  std::optional<int> exportLevel;          // --export-level N FILE: write level N to exportPath and stop
+  std::string exportPath;
+  std::optional<std::string> levelFilePath;  // play this level file instead of the stored level
+  std::optional<std::string> provePath;      // --prove FILE: the bot proves the level file and stops
   bool help = false;
 
   int framesPerSecond() const { return fps.value_or(kDefaultFps); }

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <iterator>
@@ -16,6 +18,7 @@
 
 #include "app/Config.h"
 #include "app/Dump.h"
+#include "app/LevelProof.h"
 #include "app/Options.h"
 #include "app/Scenes.h"
 #include "app/Script.h"
@@ -32,6 +35,8 @@
 #include "platform/SdlRender.h"
 #include "platform/StopSignals.h"
 #include "player/PlayerTuning.h"
+#include "world/LevelChoice.h"
+#include "world/display.h"
 #include "world/SavedState.h"
 #include "world/WorldBounds.h"
 
@@ -273,6 +278,8 @@ bool plainFilesGiven(const Options& o) {
   if (o.screenshotPath) given.emplace_back("--screenshot", *o.screenshotPath);
   if (o.configPath) given.emplace_back("--config", *o.configPath);
   if (o.recordPath) given.emplace_back("--record", *o.recordPath);
+  if (o.exportLevel) given.emplace_back("--export-level", o.exportPath);
+  if (o.levelFilePath) given.emplace_back("--level-file", *o.levelFilePath);
   for (const auto& [option, path] : given)
     if (std::string kind = engine::nonRegularKind(path); !kind.empty()) {
       std::cerr << "luckystick: " << option << " '" << path << "' is " << kind << ", not a regular file\n";
@@ -288,8 +295,9 @@ uint64_t clockSeed() {
 // One run of the game, from building the engine to the final dump.
 class Game {
  public:
-  Game(const Options& options, const Settings& settings, const Script* script, DumpSink& dump)
-      : options_(options), settings_(settings), script_(script), dump_(dump) {}
+  Game(const Options& options, const Settings& settings, const Script* script, DumpSink& dump,
+       std::shared_ptr<LevelChoice> choice)
+      : options_(options), settings_(settings), script_(script), dump_(dump), choice_(std::move(choice)) {}
 
   int run() {
     if (!start()) return kExitFailed;
@@ -341,15 +349,27 @@ class Game {
     return kExitBadInput;
   }
 
+  // A run for a tool, not a player: the bot's report is kept instead of
+  // printed, and the run may end once the level is completed.
+  void playForTool(std::string* report, bool untilCompleted) {
+    untilCompleted_ = untilCompleted;
+    reportTo_ = report;
+  }
+  bool completed() const { return completed_; }
+
   // Ends the run: the final snapshot and picture. Returns the exit status.
   int finish() {
+    if (const display* d = display::find()) completed_ = !d->isMenuScene() && d->levelFinished;
     const int played = autoplay_ ? autoplayStatus() : kExitOk;
     const int shown = finishOutputs();
     return shown != kExitOk ? shown : played;
   }
 
   int autoplayStatus() const {
-    std::cerr << autoplay_->report() << "\n";
+    if (reportTo_)
+      *reportTo_ = autoplay_->report();
+    else
+      std::cerr << autoplay_->report() << "\n";
     if (autoplay_->recordFailed()) {
       std::cerr << "luckystick: writing the record failed\n";
       return kExitFailed;
@@ -428,7 +448,7 @@ class Game {
     if (options_.level) store->setInt(keys::globalLevel, *options_.level);
     engine_ = std::make_unique<engine::Engine>(config, std::move(render), makeAudio(), std::move(store));
     engine_->recordClipStarts(dump_.enabled());  // snapshots list the clips started since the last one
-    registerScenes(*engine_, makeContent(), settings_.ads);
+    registerScenes(*engine_, makeContent(), settings_.ads, choice_);
     if (!engine_->hasScene(options_.scene)) {
       std::cerr << "luckystick: the game has no scene '" << options_.scene << "'\n";
       return false;
@@ -483,7 +503,12 @@ class Game {
 
   bool stopRequested() const {
     return engine_->quitRequested() || (player_ && player_->quitRequested()) || signals_.received() != 0 ||
-           dump_.readerGone();
+           dump_.readerGone() || (untilCompleted_ && levelCompleted());
+  }
+
+  static bool levelCompleted() {
+    const display* d = display::find();
+    return d && !d->isMenuScene() && d->levelFinished;
   }
 
   // The wall-clock moment frame k of a --realtime headless run is due.
@@ -547,6 +572,7 @@ class Game {
   const Settings& settings_;
   const Script* script_;
   DumpSink& dump_;
+  std::shared_ptr<LevelChoice> choice_;
   engine::StopSignals signals_;  // first: the window and audio then leave SIGINT and SIGTERM to us
   engine::SdlRender* sdl_ = nullptr;  // owned by the engine
   std::unique_ptr<engine::Engine> engine_;
@@ -563,6 +589,9 @@ class Game {
   bool scriptDoneLastFrame_ = false;  // then one more frame, and the run stops
   bool finalFrameCaptured_ = false;
   bool warnedNoDump_ = false;
+  bool untilCompleted_ = false;
+  bool completed_ = false;
+  std::string* reportTo_ = nullptr;
 #ifndef __EMSCRIPTEN__
   std::jthread soundsAhead_;  // joined before anything else of the run goes
 #endif
@@ -574,11 +603,12 @@ class Game {
 // in a slice of it, so the page stays responsive).
 class BrowserRun {
  public:
-  BrowserRun(const Options& options, Settings settings, std::optional<Script> script)
+  BrowserRun(const Options& options, Settings settings, std::optional<Script> script,
+             std::shared_ptr<LevelChoice> choice)
       : options_(options),
         settings_(std::move(settings)),
         script_(std::move(script)),
-        game_(options_, settings_, script_ ? &*script_ : nullptr, dump_) {}
+        game_(options_, settings_, script_ ? &*script_ : nullptr, dump_, std::move(choice)) {}
 
   DumpSink& dump() { return dump_; }
   bool start() { return game_.start(); }
@@ -626,8 +656,9 @@ class BrowserRun {
   bool firstFrameReported_ = false;
 };
 
-int startInBrowser(const Options& options, Settings settings, std::optional<Script> script) {
-  auto run = std::make_unique<BrowserRun>(options, std::move(settings), std::move(script));
+int startInBrowser(const Options& options, Settings settings, std::optional<Script> script,
+                   std::shared_ptr<LevelChoice> choice) {
+  auto run = std::make_unique<BrowserRun>(options, std::move(settings), std::move(script), std::move(choice));
   if (!run->dump().open(options.dumpTarget)) return kExitFailed;
   if (!run->start()) return kExitFailed;
   emscripten_set_main_loop_arg(&BrowserRun::onFrame, run.release(), 0, false);
@@ -635,10 +666,107 @@ int startInBrowser(const Options& options, Settings settings, std::optional<Scri
 }
 #endif
 
+// A folder of its own for one tool run's store and record, removed after.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "luckystick-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) path_ = tmpl;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  bool made() const { return !path_.empty(); }
+  std::string file(const char* name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::vector<std::string> linesOf(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+Options toolOptions(uint64_t seed, const ScratchDir& dir) {
+  Options o;
+  o.headless = true;
+  o.scene = "Staza1";
+  o.seed = seed;
+  o.storePath = dir.file("store.sqlite");
+  return o;
+}
+
+// --export-level N FILE: the level as a file, and nothing else.
+int exportLevel(const Options& options) {
+  const std::optional<LevelFile> level = exportBuiltInLevel(*options.exportLevel);
+  const std::string problem = level ? saveLevelFile(*level, options.exportPath) : "there is no such level";
+  if (problem.empty()) return kExitOk;
+  std::cerr << "luckystick: --export-level: " << problem << "\n";
+  return kExitFailed;
+}
+
 }  // namespace
+
+LevelRun botPlaysLevel(const LevelFile& level, uint64_t seed) {
+  LevelRun result;
+  ScratchDir dir;
+  if (!dir.made()) return {false, {}, "no scratch folder for the run"};
+  Options o = toolOptions(seed, dir);
+  o.autoplay = true;
+  o.recordPath = dir.file("record.txt");
+  auto choice = std::make_shared<LevelChoice>(LevelChoice{level, "Menu"});
+  const Settings settings;
+  DumpSink dump;
+  Game game(o, settings, nullptr, dump, choice);
+  game.playForTool(&result.report, false);  // the bot ends its own run
+  game.run();
+  result.completed = game.completed();
+  result.record = linesOf(*o.recordPath);
+  return result;
+}
+
+LevelRun replayOnLevel(const LevelFile& level, uint64_t seed, const std::vector<std::string>& script, double seconds) {
+  LevelRun result;
+  ScratchDir dir;
+  if (!dir.made()) return {false, {}, "no scratch folder for the run"};
+  std::string text;
+  for (const std::string& line : script) text += line + "\n";
+  ScriptResult parsed = parseScript(text, "proof");
+  if (!parsed.script) return {false, {}, parsed.error};
+  Options o = toolOptions(seed, dir);
+  o.seconds = seconds;
+  auto choice = std::make_shared<LevelChoice>(LevelChoice{level, "Menu"});
+  const Settings settings;
+  DumpSink dump;
+  Game game(o, settings, &*parsed.script, dump, choice);
+  game.playForTool(&result.report, true);
+  if (game.run() == kExitBadInput) result.report = "the proof's script stopped the run";
+  result.completed = game.completed();
+  return result;
+}
 
 int runGame(const Options& options) {
   if (!plainFilesGiven(options)) return kExitBadInput;
+  if (options.exportLevel) return exportLevel(options);
+  if (options.provePath) return proveLevelFile(*options.provePath);
+  auto choice = std::make_shared<LevelChoice>();
+  if (options.levelFilePath) {
+    // Read before the store opens: a bad file stores nothing.
+    LevelFileResult loaded = loadLevelFile(*options.levelFilePath);
+    if (!loaded.level) {
+      std::cerr << "luckystick: " << loaded.error << "\n";
+      return kExitBadInput;
+    }
+    choice->file = std::move(loaded.level);
+    if (std::string note = dropStaleProof(*choice->file); !note.empty())
+      std::cerr << "luckystick: level file " << *options.levelFilePath << ": " << note << "\n";
+  }
   Settings settings;
   if (options.configPath) {
     SettingsResult loaded = loadSettings(*options.configPath);
@@ -658,11 +786,11 @@ int runGame(const Options& options) {
     script = std::move(loaded.script);
   }
 #ifdef __EMSCRIPTEN__
-  return startInBrowser(options, std::move(settings), std::move(script));
+  return startInBrowser(options, std::move(settings), std::move(script), std::move(choice));
 #else
   DumpSink dump;
   if (!dump.open(options.dumpTarget)) return kExitFailed;
-  Game game(options, settings, script ? &*script : nullptr, dump);
+  Game game(options, settings, script ? &*script : nullptr, dump, std::move(choice));
   return game.run();
 #endif
 }

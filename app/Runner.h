@@ -1,8 +1,12 @@
 #pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace game {
 
 struct Options;
+struct LevelFile;
 
 // Exit statuses of the program.
 inline constexpr int kExitOk = 0;
@@ -17,5 +21,16 @@ inline constexpr int kExitRunning = -1;
 // fast as possible) or in a window, with an optional script, dump and
 // screenshot. Returns the process exit status.
 int runGame(const Options& options);
+
+// One headless play of a level file in a store of its own, removed after.
+struct LevelRun {
+  bool completed = false;           // the level-completed panel came up
+  std::vector<std::string> record;  // the bot's inputs as script lines (bot runs only)
+  std::string report;               // the bot's line on how it went, or why the run failed
+};
+// The bot plays `level` with `seed` until it wins, dies or gives up.
+LevelRun botPlaysLevel(const LevelFile& level, uint64_t seed);
+// `script` replays with `seed` until the level is completed or `seconds` of game time have gone.
+LevelRun replayOnLevel(const LevelFile& level, uint64_t seed, const std::vector<std::string>& script, double seconds);
 
 }  // namespace game

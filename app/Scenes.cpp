@@ -34,6 +34,7 @@
 #include "player/cameraFollow.h"
 #include "player/stick.h"
 #include "world/Catalogue.h"
+#include "world/LevelChoice.h"
 #include "world/LevelLayouts.h"
 #include "world/Loading.h"
 #include "world/LuckyTally.h"
@@ -115,6 +116,7 @@ GameObject& slotButton(Scene& s, GameObject* parent, const std::string& name, Ve
 struct Level {
   Scene& scene;
   const Content& content;
+  std::shared_ptr<LevelChoice> choice;
   display* world = nullptr;
   GameObject* camera = nullptr;
   GameObject* player = nullptr;
@@ -186,10 +188,12 @@ void buildPlayer(Level& L) {
   const auto& pics = art::pictures();
   Scene& s = L.scene;
   engine::Engine& e = s.engine();
-  int level = storedLevel(e.store());
   GameObject& p = s.create("stick");
   const float k = tuning::kPlayerScale;
-  p.setLocalPosition({cellCoord(startColumn(level)), 0.8f + tuning::kPlayerHeight / 2 + 0.05f, 0});
+  if (L.choice->file)
+    p.setLocalPosition({L.choice->file->player.x, L.choice->file->player.y, 0});
+  else
+    p.setLocalPosition({cellCoord(startColumn(storedLevel(e.store()))), tuning::kPlayerStartY, 0});
   p.setLocalScale({k, k});
   auto& sr = p.add<engine::SpriteRenderer>();
   sr.sprite = pics.stickPoses[0];
@@ -254,6 +258,7 @@ void buildCamera(Level& L) {
   d.soundClips = L.content.soundClips;
   d.blankTrans = art::pictures().blank;
   d.player = L.player;
+  d.levelChoice = L.choice;
   // The sky it carries along is built later; buildHud hands it over.
   cam.add<cameraFollow>().player = L.player;
   L.world = &d;
@@ -552,8 +557,9 @@ void buildBelowLevel(Level& L) {
   zone.add<deleteArea>();
 }
 
-void buildLevelScene(Scene& s, const Content& content, const AdSettings& settings) {
-  Level L{s, content};
+void buildLevelScene(Scene& s, const Content& content, const AdSettings& settings,
+                     std::shared_ptr<LevelChoice> choice) {
+  Level L{s, content, std::move(choice)};
   buildPlayer(L);  // first: the player's set-up runs before the world manager's
   buildCamera(L);
   L.camera->add<admob>().ids = settings.admob;
@@ -808,9 +814,13 @@ void buildMenuScene(Scene& s, const AdSettings& settings) {
 
 }  // namespace
 
-void registerScenes(engine::Engine& engine, std::shared_ptr<const Content> content, AdSettings settings) {
+void registerScenes(engine::Engine& engine, std::shared_ptr<const Content> content, AdSettings settings,
+                    std::shared_ptr<LevelChoice> choice) {
+  if (!choice) choice = std::make_shared<LevelChoice>();
   engine.registerScene("Menu", 0, [settings](Scene& s) { buildMenuScene(s, settings); });
-  engine.registerScene("Staza1", 1, [content, settings](Scene& s) { buildLevelScene(s, *content, settings); });
+  engine.registerScene("Staza1", 1, [content, settings, choice](Scene& s) {
+    buildLevelScene(s, *content, settings, choice);
+  });
 }
 
 const char* pressableObjectNames() {

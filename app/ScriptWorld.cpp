@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "player/stick.h"
 #include "world/Catalogue.h"
+#include "world/LevelFile.h"
 #include "world/LevelLayouts.h"
 #include "world/LuckyBlock.h"
 #include "world/display.h"
@@ -22,7 +23,8 @@ void numberSpawnedLuckyBlock(display& d, engine::GameObject& block) {
   auto* lucky = block.get<LuckyBlock>();
   if (!lucky) return;
   int highest = 0;
-  if (const Layout* layout = layoutFor(d.globalLevel)) highest = int(layout->lucky.size());
+  if (const LevelFile* file = d.fileLevel()) highest = int(file->lucky.size());
+  else if (const Layout* layout = layoutFor(d.globalLevel)) highest = int(layout->lucky.size());
   for (const engine::GameObject* o : d.gameObject().scene()->objects())
     if (auto* other = o->get<LuckyBlock>(); other && other != lucky && other->luckyNumber > highest)
       highest = other->luckyNumber;

@@ -22,6 +22,8 @@ inline constexpr float kPlayerMass = 1.0f;
 inline constexpr float kPlayerScale = 0.55f;
 inline constexpr float kPlayerWidth = 0.8f;     // world units
 inline constexpr float kPlayerHeight = 2.4f;    // world units, foot to head
+// Where a built-in level's player starts: feet just above row 0's top.
+inline constexpr float kPlayerStartY = 0.8f + kPlayerHeight / 2 + 0.05f;
 inline constexpr float kPlayerBodyWidth = 0.7f;  // the box above the foot (0.76 across)
 inline constexpr float kPlayerFriction = 0.0f;   // foot on ground
 inline constexpr float kItemMass = 0.5f;

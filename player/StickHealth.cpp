@@ -67,7 +67,7 @@ void stick::addHealth(float amount) {
 void stick::playerDied() {
   display* d = display::find();
   if ((d && (d->levelFinished || d->levelWon)) || !live) return;
-  forgetProgressOnDeath(engine().store());
+  if (!d || !d->fileLevel()) forgetProgressOnDeath(engine().store());
   live = false;
   if (engine::GameObject* cam = gameObject().scene()->mainCamera())
     if (auto* follow = cam->get<cameraFollow>()) follow->follow = false;

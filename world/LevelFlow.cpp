@@ -53,7 +53,7 @@ void endLuckyTarget(bool& counted) {
 
 engine::Routine display::waitAndCreateLuckyItem(engine::Vec3 pos, int hitIndex) {
   co_await engine::wait(kOutcomeDelay);
-  if (const Outcome* outcome = outcomeFor(globalLevel, hitIndex)) performOutcome(*this, *outcome, pos);
+  if (const Outcome* outcome = outcomeOf(hitIndex)) performOutcome(*this, *outcome, pos);
   // The broken block counts whatever its outcome was, after the outcome's
   // own targets have raised the count.
   ++luckyDestroyed;

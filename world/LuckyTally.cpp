@@ -5,6 +5,7 @@
 
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "world/LevelFile.h"
 #include "world/display.h"
 
 namespace game {
@@ -27,7 +28,8 @@ void LuckyTally::onEnable() {
   if (!d) return;
   const int count = d->luckyCountLevel;
   setText(label, std::to_string(count) + (count == 1 ? " lucky target" : " lucky targets"));
-  setText(levelLine, "Level " + std::to_string(d->globalLevel));
+  const LevelFile* file = d->fileLevel();
+  setText(levelLine, file ? file->name : "Level " + std::to_string(d->globalLevel));
   fillIcons(count);
 }
 

@@ -148,7 +148,7 @@ int storedLevel(const engine::Store& store) {
 
 void display::encodeData() {
   stick* s = playerStick();
-  if (!s) return;
+  if (!s || fileLevel()) return;  // a file level leaves the saved game alone
   engine::Store& store = engine().store();
   // One commit: a crash keeps this save whole or the previous one, never a mix.
   store.writeTogether([&] {
@@ -162,7 +162,7 @@ void display::decodeData() {
   engine::Store& store = engine().store();
   const std::string saved = store.getString(keys::saveInventory, "");
   stick* s = playerStick();
-  if (saved.empty() || !s) return;
+  if (saved.empty() || !s || fileLevel()) return;
   const ReadInventory read = readInventory(saved);
   // What could not be read is kept under a key of our own, never lost.
   if (!read.wholeRead) store.setString(keys::unreadInventory, saved);

@@ -6,6 +6,8 @@
 #include "player/cameraFollow.h"
 #include "player/stick.h"
 #include "world/Catalogue.h"
+#include "hazards/Outcomes.h"
+#include "world/LevelChoice.h"
 #include "world/LevelLayouts.h"
 #include "world/LuckyBlock.h"
 #include "world/SavedState.h"
@@ -30,6 +32,10 @@ display* display::find() {
 
 bool display::isMenuScene() const { return gameObject().scene()->name() == kMenuScene; }
 
+const LevelFile* display::fileLevel() const {
+  return levelChoice && levelChoice->file ? &*levelChoice->file : nullptr;
+}
+
 stick* display::playerStick() const {
   GameObject* p = player.get();
   return p ? p->get<stick>() : nullptr;
@@ -45,14 +51,17 @@ void display::awake() {
     return;
   }
   engine::Store& store = e.store();
-  if (!store.getString(keys::saveInventory, "").empty()) decodeData();
+  const LevelFile* file = fileLevel();
+  if (!file && !store.getString(keys::saveInventory, "").empty()) decodeData();
   globalSound = store.getInt(keys::sound, 1) == 1;
   scoreTimer = 0;
   luckyCountLevel = 0;
   luckyDestroyed = 0;
-  globalLevel = storedLevel(store);
+  // A file level is no level of the table; it names the one its outcomes
+  // come from, if one, so a chest they make holds that level's preset.
+  globalLevel = file ? outcomeSourceLevel(*file) : storedLevel(store);
   if (GameObject* t = levelText.get())
-    if (auto* text = t->get<engine::Text>()) text->text = "LEVEL " + std::to_string(globalLevel);
+    if (auto* text = t->get<engine::Text>()) text->text = file ? file->name : "LEVEL " + std::to_string(globalLevel);
   aSource = gameObject().getAll<engine::AudioSource>();
 }
 
@@ -84,6 +93,7 @@ void display::onApplicationQuit() {
 }
 
 void display::buildLevel() {
+  if (const LevelFile* file = fileLevel()) return buildFileLevel(*file);
   const Layout* layout = layoutFor(globalLevel);
   if (!layout) return;  // a number outside 1..30 builds nothing
   for (const Run& run : layout->ground)
@@ -98,6 +108,29 @@ void display::buildLevel() {
   for (const TreeSpot& t : layout->trees) createTree({cellCoord(t.column), cellCoord(1)}, t.type);
   if (layout->look == Look::Night) SetNight();
   if (layout->look == Look::Snow) SetSnow();
+}
+
+void display::buildFileLevel(const LevelFile& level) {
+  auto place = [this](const FileBlock& b) { createBlock(b.tmpl, {cellCoord(b.column), cellCoord(b.row), 0}); };
+  const size_t ground = blocksBeforeLucky(level);
+  for (size_t i = 0; i < ground; ++i) place(level.blocks[i]);
+  for (const FileLucky& l : level.lucky) {
+    GameObject* lucky = createBlock(kinds::luckyBlock, {cellCoord(l.column), cellCoord(l.row), 0});
+    if (!lucky) continue;
+    if (auto* lb = lucky->get<LuckyBlock>()) lb->luckyNumber = l.number;
+    ++luckyCountLevel;
+  }
+  for (size_t i = ground; i < level.blocks.size(); ++i) place(level.blocks[i]);
+  if (level.look == Look::Night) SetNight();
+  if (level.look == Look::Snow) SetSnow();
+}
+
+const Outcome* display::outcomeOf(int luckyNumber) const {
+  const LevelFile* file = fileLevel();
+  if (!file) return outcomeFor(globalLevel, luckyNumber);
+  for (const FileLucky& l : file->lucky)
+    if (l.number == luckyNumber) return outcomeFor(l.outcomeLevel, l.outcomeNumber);
+  return nullptr;
 }
 
 void display::createTree(Vec2 pos, int type) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 namespace game {
 
 class stick;
+struct LevelChoice;
+struct LevelFile;
+struct Outcome;
 
 // The world manager, on the main camera of each scene. In the level scene
 // it restores the saved state, builds the level, counts lucky targets,
@@ -56,6 +60,7 @@ class display : public engine::Behaviour<display> {
   bool globalSound = false;
   std::string globalGame;
   PerPlatform ownStoreLink;  // scene: this game's store page, per platform
+  std::shared_ptr<LevelChoice> levelChoice;  // scene: a level file to play instead of the stored level
   int luckyCountLevel = 0;
   int luckyDestroyed = 0;
   engine::ObjectRef levelCompletedUI;  // scene; child 6 holds the time text
@@ -113,6 +118,9 @@ class display : public engine::Behaviour<display> {
   void playClip(int clip);
   stick* playerStick() const;
   bool isMenuScene() const;
+  // The level file this scene plays, or nullptr for a built-in level. A
+  // file level never reads or writes the saved game (level, inventory, health).
+  const LevelFile* fileLevel() const;
   // A level is being played: not finished, not failed, the player alive.
   bool playing() const;
   // The world manager of the running scene (on the main camera), or nullptr.
@@ -120,6 +128,8 @@ class display : public engine::Behaviour<display> {
 
  private:
   void buildLevel();
+  void buildFileLevel(const LevelFile& level);
+  const Outcome* outcomeOf(int luckyNumber) const;
   void handleTouches();
 };
 

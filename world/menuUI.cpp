@@ -1,6 +1,7 @@
 #include "world/menuUI.h"
 
 #include "platform/Engine.h"
+#include "world/LevelChoice.h"
 #include "world/LevelLayouts.h"
 #include "world/SavedState.h"
 #include "world/display.h"
@@ -19,6 +20,9 @@ void menuUI::OnClickNext() {
   display* d = display::find();
   if (d) d->showAd();
   engine::Store& store = engine().store();
+  // A file level has no next one: back where it was started from, the
+  // stored level as it was.
+  if (d && d->fileLevel()) return startRoutine(waitAndLoadScene(d->levelChoice->backScene));
   const char* next = kMenuScene;
   if (storedLevel(store) < kLevelCount && d) {
     ++d->globalLevel;

@@ -1,0 +1,18 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "world/LevelFile.h"
+
+namespace game {
+
+// Which level the level scene plays: the stored built-in one, or a level
+// file (from --level-file or the editor's Test), and the scene its end
+// panels lead back to. Owned by the run and handed to the scenes, so it
+// outlives every scene load.
+struct LevelChoice {
+  std::optional<LevelFile> file;
+  std::string backScene = "Menu";
+};
+
+}  // namespace game

@@ -290,6 +290,9 @@ class Game {
  public:
   Game(const Options& options, const Settings& settings, const Script* script, DumpSink& dump)
       : options_(options), settings_(settings), script_(script), dump_(dump) {}
+  ~Game() { signals_.standDown(); }  // the watcher never reaches an engine that is going
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
 
   int run() {
     if (!start()) return kExitFailed;
@@ -325,6 +328,7 @@ class Game {
   }
 
   int scriptFailed(const ScriptFailure& f) {
+    signals_.standDown();
     std::cerr << scriptError(script_->file, f.line, f.what()) << "\n";
     engine_->shutdown();
     return kExitBadInput;
@@ -348,6 +352,7 @@ class Game {
   }
 
   int finishOutputs() {
+    signals_.standDown();
     // However the run ends, a level in play keeps what a pause would keep.
     engine_->shutdown();
     if (window_) window_->remember();
@@ -428,6 +433,11 @@ class Game {
       desktop_ = std::make_unique<engine::DesktopInput>(*sdl_, window_.get());
     }
     engine_->loadSceneNow(options_.scene);
+#ifndef __EMSCRIPTEN__
+    // A stop signal in a frame that runs long keeps the save on exit, from
+    // what the game staged at its last frame, and ends the run in time.
+    signals_.watchOverruns(kMaxFrameSeconds, [&store = engine_->store()] { store.writeStaged(); });
+#endif
     return true;
   }
 

@@ -435,8 +435,10 @@ class Game {
     engine_->loadSceneNow(options_.scene);
 #ifndef __EMSCRIPTEN__
     // A stop signal in a frame that runs long keeps the save on exit, from
-    // what the game staged at its last frame, and ends the run in time.
-    signals_.watchOverruns(kMaxFrameSeconds, [&store = engine_->store()] { store.writeStaged(); });
+    // what the game staged at its last frame, and ends the run in time. The
+    // grace is the longest frame the loop plans for, and the wait for it.
+    const double grace = kMaxFrameSeconds + 1.0 / targetFps();
+    signals_.watchOverruns(grace, [&store = engine_->store()] { store.writeStaged(); });
 #endif
     return true;
   }

@@ -74,6 +74,7 @@ void StopSignals::watch() {
   char byte = 0;
   while (read(gWakePipe[0], &byte, 1) < 0 && errno == EINTR) {
   }
+  if (gStopSignal == 0) return;  // woken to leave, not by a signal
   std::unique_lock lock(mutex_);
   if (stood_.wait_for(lock, std::chrono::duration<double>(grace_), [this] { return stoodDown_; })) return;
   // Still locked: a run that reaches its end now waits in standDown() until the process is gone.

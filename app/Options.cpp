@@ -415,7 +415,9 @@ std::string helpText(const std::string& pressableNames) {
   }
   out << "\nWithout --frames or --seconds a headless run lasts 60 frames, or with a script until one\n"
       << "frame after its last command. The store default falls back to\n"
-      << "$HOME/.local/share/luckystick/store.sqlite when XDG_DATA_HOME is not set.\n\n"
+      << "$HOME/.local/share/luckystick/store.sqlite when XDG_DATA_HOME is not set. A store that\n"
+      << "cannot be written, or that another running game holds, is played read-only: progress is\n"
+      << "not saved, and the UI text readOnlyNotice says so on the menu and in the level.\n\n"
       << "The files given to --store, --script, --dump, --screenshot, --config and --record, and a\n"
       << "script's screenshot, must be regular files (or not exist yet): a directory, FIFO or device\n"
       << "is refused with exit status 2.\n\n"

@@ -298,6 +298,9 @@ class Game {
   Game(const Options& options, const Settings& settings, const Script* script, DumpSink& dump,
        std::shared_ptr<LevelChoice> choice)
       : options_(options), settings_(settings), script_(script), dump_(dump), choice_(std::move(choice)) {}
+  ~Game() { signals_.standDown(); }  // the watcher never reaches an engine that is going
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
 
   int run() {
     if (!start()) return kExitFailed;
@@ -344,6 +347,7 @@ class Game {
   }
 
   int scriptFailed(const ScriptFailure& f) {
+    signals_.standDown();
     std::cerr << scriptError(script_->file, f.line, f.what()) << "\n";
     engine_->shutdown();
     return kExitBadInput;
@@ -379,6 +383,7 @@ class Game {
   }
 
   int finishOutputs() {
+    signals_.standDown();
     // However the run ends, a level in play keeps what a pause would keep.
     engine_->shutdown();
     if (window_) window_->remember();
@@ -459,6 +464,13 @@ class Game {
       desktop_ = std::make_unique<engine::DesktopInput>(*sdl_, window_.get());
     }
     engine_->loadSceneNow(options_.scene);
+#ifndef __EMSCRIPTEN__
+    // A stop signal in a frame that runs long keeps the save on exit, from
+    // what the game staged at its last frame, and ends the run in time. The
+    // grace is the longest frame the loop plans for, and the wait for it.
+    const double grace = kMaxFrameSeconds + 1.0 / targetFps();
+    signals_.watchOverruns(grace, [&store = engine_->store()] { store.writeStaged(); });
+#endif
     return true;
   }
 

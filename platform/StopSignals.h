@@ -1,4 +1,8 @@
 #pragma once
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace engine {
 
@@ -6,6 +10,10 @@ namespace engine {
 // of killing it mid-write, so it can keep what it must; a second one ends
 // the process at once, as usual. Installed before the window and audio
 // start, which then leave these two signals alone.
+//
+// A frame that does not end soon after the signal (a long physics step, a
+// stuck library call) must not hold the stop: past a grace time a watcher
+// thread says the run's last words and ends the process itself.
 class StopSignals {
  public:
   StopSignals();
@@ -15,6 +23,23 @@ class StopSignals {
 
   // The signal that asked to stop, or 0.
   int received() const;
+
+  // When a stop signal is not followed by standDown() within `graceSeconds`,
+  // `lastWords` runs on the watcher's thread (it must only touch what is
+  // safe from there) and the process exits with 128 + the signal.
+  void watchOverruns(double graceSeconds, std::function<void()> lastWords);
+  // The run has reached its own orderly end: the watcher never acts after this.
+  void standDown();
+
+ private:
+  void watch();
+
+  double grace_ = 0;
+  std::function<void()> lastWords_;
+  std::mutex mutex_;
+  std::condition_variable stood_;
+  bool stoodDown_ = false;
+  std::thread watcher_;
 };
 
 }  // namespace engine

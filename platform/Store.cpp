@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Files.h"
@@ -531,6 +532,39 @@ void Store::deleteAllExcept(const std::vector<std::string>& keep) {
 
 void Store::noteWrite(bool ok) {
   if (batchDepth_ > 0 && !ok) batchFailed_ = true;
+}
+
+void Store::stage(std::vector<StagedWrite> writes) {
+  std::lock_guard lock(stagedMutex_);
+  staged_ = std::move(writes);
+}
+
+bool Store::writeStaged() {
+  std::vector<StagedWrite> writes;
+  {
+    std::lock_guard lock(stagedMutex_);
+    writes = staged_;
+  }
+  if (writes.empty() || readOnly() || path_ == kMemoryPath) return false;
+  // Never the main connection: its owner may be half-way through a commit of its own.
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+  if (ok) sqlite3_busy_timeout(db, 500);
+  ok = ok && runAll(db, {"BEGIN IMMEDIATE"});
+  for (const StagedWrite& w : writes) {
+    if (!ok) break;
+    ok = std::visit(
+        [&](const auto& v) {
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<V, int>) return writeKind(db, w.key, kInt, v);
+          if constexpr (std::is_same_v<V, float>) return writeKind(db, w.key, kFloat, double(v));
+          if constexpr (std::is_same_v<V, std::string>) return writeKind(db, w.key, kString, v);
+        },
+        w.value);
+  }
+  ok = ok && runAll(db, {"COMMIT"});
+  sqlite3_close_v2(db);
+  return ok;
 }
 
 void Store::writeTogether(const std::function<void()>& writes) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <variant>
 #include <vector>
 
 struct sqlite3;
@@ -55,6 +57,18 @@ class Store {
   // kept. A call inside `writes` joins the outer commit.
   void writeTogether(const std::function<void()>& writes);
 
+  // What the run would write if it ended now, kept ready for an end that
+  // cannot wait for the main thread (see StopSignals). Staging writes
+  // nothing; writeStaged() writes the staged values in one commit, on a
+  // connection of its own, and may be called from any thread. False when
+  // nothing was written (nothing staged, no file, or a failure).
+  struct StagedWrite {
+    std::string key;
+    std::variant<int, float, std::string> value;
+  };
+  void stage(std::vector<StagedWrite> writes);
+  bool writeStaged();
+
   const std::string& path() const { return path_; }
   // Whether what is written here reaches the file, and if not, why.
   StoreAccess access() const { return access_; }
@@ -73,6 +87,8 @@ class Store {
   StoreAccess access_;
   int lockFd_;  // holds the advisory lock; closed only after the database
   std::function<void()> commitListener_;
+  std::mutex stagedMutex_;
+  std::vector<StagedWrite> staged_;
   int batchDepth_ = 0;
   bool batchFailed_ = false;
 };

@@ -147,3 +147,14 @@ TEST_F(SaveOnExitRun, AStopSignalSavesAndTheExitStatusNamesIt) {
     EXPECT_EQ(savedInventory(store()).rfind(kWoodInSlotZero, 0), 0u) << "signal " << signal;
   }
 }
+
+// A frame that draws a large picture a hundred times lasts half a minute;
+// a stop signal in it still ends the run at once, and the save on exit is
+// kept from what the game staged at its last frame.
+TEST_F(SaveOnExitRun, AStopSignalInALongFrameEndsTheRunWithinAFrameAndStillSaves) {
+  std::string text = "t=0 give 3 5\n";
+  for (int i = 0; i < 100; ++i) text += "t=0.1 screenshot " + program_.path("big.png") + "\n";
+  const auto longFrame = args({"--size", "2048x2048", "--frames", "600", "--script", script(text)});
+  EXPECT_EQ(runAndSignal(longFrame, SIGTERM), 128 + SIGTERM) << "-1: still running ten seconds after the signal";
+  EXPECT_EQ(savedInventory(store()).rfind(kWoodInSlotZero, 0), 0u);
+}

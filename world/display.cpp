@@ -46,6 +46,7 @@ stick* display::playerStick() const {
 void display::awake() {
   engine::Engine& e = engine();
   e.setTargetFrameRate(60);
+  e.store().stage({});  // what the last scene staged is not this one's to keep
   if (isMenuScene()) {
     globalGame = ownStoreLink.on(e.platform());
     return;
@@ -72,6 +73,7 @@ void display::start() {
 }
 
 void display::update() {
+  stageExitSave();
   if (isMenuScene()) return;
   engine::Engine& e = engine();
   if (!levelFinished) scoreTimer += e.time().deltaTime;
@@ -90,6 +92,18 @@ bool display::playing() const {
 
 void display::onApplicationQuit() {
   if (playing()) encodeData();
+}
+
+void display::stageExitSave() {
+  engine::Store& store = engine().store();
+  const stick* s = playing() ? playerStick() : nullptr;
+  std::string text = s ? encodeInventory(s->inventory) : "";
+  const float health = s ? s->health : -1;
+  if (text == stagedSave_ && health == stagedHealth_) return;
+  stagedSave_ = std::move(text);
+  stagedHealth_ = health;
+  if (!s) return store.stage({});
+  store.stage({{keys::playerHealth, health}, {keys::saveInventory, stagedSave_}});
 }
 
 void display::buildLevel() {

@@ -127,6 +127,11 @@ class display : public engine::Behaviour<display> {
   static display* find();
 
  private:
+  // What onApplicationQuit would save, staged in the store while it changes,
+  // for an end that cannot wait for the frame (a stop signal in a long one).
+  void stageExitSave();
+  std::string stagedSave_;
+  float stagedHealth_ = -1;
   void buildLevel();
   void buildFileLevel(const LevelFile& level);
   const Outcome* outcomeOf(int luckyNumber) const;

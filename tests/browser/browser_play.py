@@ -410,6 +410,82 @@ def drag_the_layout_by_finger(browser, base):
         page.close()
 
 
+def await_value(tab, expression):
+    result = tab.send("Runtime.evaluate", expression=expression, awaitPromise=True, returnByValue=True)
+    check("exceptionDetails" not in result, f"{expression}: {result.get('exceptionDetails')}")
+    return result.get("result", {}).get("value")
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    check(head[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is no PNG picture")
+    return struct.unpack(">II", head[16:24])
+
+
+def installable_and_offline(browser, site):
+    """The page as an app: its manifest parses and names icons that exist at
+    their sizes; a visit after the first starts with no network (DevTools'
+    offline emulation, and the server gone too) and plays level 1; a new
+    build's service worker replaces the old cache. On an origin of its own,
+    so the other rows' pages never see the service worker."""
+    server = serve(site)
+    base = f"http://127.0.0.1:{server.server_address[1]}"
+    address = f"{base}/index.html?level=1&dump=console&script=watch.txt"
+    page = Page(browser, address)
+    try:
+        page.wait_first_frame()
+        page.wait_snapshot("level 1 built", lambda s: state_of(s)["luckyCountLevel"] > 0, 30)
+        manifest = page.tab.send("Page.getAppManifest")
+        check(not manifest.get("errors"), f"the manifest does not parse: {manifest.get('errors')}")
+        data = json.loads(manifest["data"])
+        check(data.get("display") in ("fullscreen", "standalone") and data.get("orientation") == "landscape"
+              and data.get("theme_color") and data.get("name") == "Lucky Stick", f"the manifest says {data}")
+        sides = set()
+        for icon in data["icons"]:
+            width, height = png_size(os.path.join(site, icon["src"]))
+            check(icon["sizes"] == f"{width}x{height}", f"{icon['src']} is {width}x{height}, not {icon['sizes']}")
+            sides.add(width)
+        check({192, 512} <= sides, f"icons of {sorted(sides)} px, not 192 and 512")
+        check(os.path.getsize(os.path.join(site, "favicon.ico")) > 0, "no favicon")
+
+        page.tab.wait_until("the service worker", lambda: page.tab.evaluate(
+            "!!navigator.serviceWorker && !!navigator.serviceWorker.controller"), 20)
+        with open(os.path.join(site, "sw.js")) as f:
+            cache = f.read().split("const CACHE = '")[1].split("'")[0]
+        check(await_value(page.tab, "caches.keys()") == [cache], "the site's files are not in a cache of this build")
+
+        # A new build on the same address: its worker takes over on the next
+        # visit, and the old cache goes.
+        worker_file = os.path.join(site, "sw.js")
+        with open(worker_file) as f:
+            worker = f.read().replace(cache, cache + "-next")
+        os.unlink(worker_file)  # a link into the build: the copy stands for a newer build
+        with open(worker_file, "w") as f:
+            f.write(worker)
+        page.navigate(address)
+        page.wait_first_frame()
+        page.tab.wait_until("the new build's cache alone", lambda: await_value(page.tab, "caches.keys()") == [
+            cache + "-next"], 20)
+
+        # The page's own script (a test's, not the game's) once through the worker, as a second visit's would.
+        check(await_value(page.tab, "fetch('watch.txt', {cache: 'no-store'}).then(r => r.ok)"), "no script")
+
+        page.tab.send("Network.enable")
+        page.tab.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                      uploadThroughput=-1)
+        server.shutdown()
+        server.server_close()
+        page.navigate(address)
+        page.wait_first_frame()
+        offline = page.wait_snapshot("level 1 offline", lambda s: state_of(s)["luckyCountLevel"] > 0, 30)
+        check(state_of(offline)["levelText"] == "LEVEL 1", f"offline, not level 1: {state_of(offline)}")
+    finally:
+        page.close()
+        server.shutdown()
+        server.server_close()
+
+
 def desktop_dump(binary, level, seed, script, store_dir):
     store = os.path.join(store_dir, f"store-{level}.sqlite")
     run = subprocess.run([binary, "--headless", "--level", str(level), "--seed", str(seed), "--store", store,
@@ -528,6 +604,8 @@ def main():
                     write_signs_and_turn_the_phone(browser, base)
                 if row("layout"):
                     drag_the_layout_by_finger(browser, base)
+                if row("offline"):
+                    installable_and_offline(browser, site)
                 lines = sum(same_dump_as_desktop(browser, base, args.binary, level, seed,
                                                  os.path.join(site, "replay.txt"), scratch)
                             for level, seed in REPLAYED) if row("replay") else 0

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "menu/LayoutEditor.h"
+#include "menu/UiSettings.h"
 #include "platform/DesktopInput.h"
 #include "platform/DesktopWindow.h"
 #include "platform/Engine.h"
@@ -16,8 +18,6 @@
 #include "platform/InputBindings.h"
 #include "platform/SdlRender.h"
 #include "platform/Store.h"
-#include "menu/LayoutEditor.h"
-#include "menu/UiSettings.h"
 #include "platform/Ui.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/Program.h"

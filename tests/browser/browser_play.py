@@ -327,7 +327,8 @@ def write_signs_and_turn_the_phone(browser, base):
     """Three signs by touch, their text typed into the page's field as the
     phone's keyboard would (Input.insertText), closed by OK, Cancel and
     Enter; then the phone held upright stops play until it is turned back."""
-    page = Page(browser, f"{base}/index.html?level=1&dump=console&script=signs.txt")
+    # A store of its own, not kept by the page: the bag holds the signs alone, in the selected slot.
+    page = Page(browser, f"{base}/index.html?level=1&store=/tmp/signs.sqlite&dump=console&script=signs.txt")
     try:
         page.wait_first_frame()
         page.wait_snapshot("level 1 built", lambda s: state_of(s)["luckyCountLevel"] > 0, 30)
@@ -343,10 +344,12 @@ def write_signs_and_turn_the_phone(browser, base):
             focused = page.tab.evaluate("document.activeElement && document.activeElement.id")
             check(focused == "luckyKeyboard", f"the page's text field has no focus ({focused})")
             page.tab.send("Input.insertText", text=words)
-            page.wait_snapshot(f"'{words}' in the box", lambda s: ui_record(s, "signPanel").get("text") == words + "_", 5)
+            page.wait_snapshot(f"'{words}' in the box",
+                               lambda s: ui_record(s, "signPanel").get("text") == words + "_", 5)
             close()
             written.append(words)
-            done = page.wait_snapshot(f"the sign '{words}'", lambda s: not box_shown(s) and len(sign_texts(s)) == len(written), 5)
+            done = page.wait_snapshot(f"the sign '{words}'",
+                                      lambda s: not box_shown(s) and len(sign_texts(s)) == len(written), 5)
             check(sign_texts(done) == sorted(written), f"the signs read {sign_texts(done)}, not {written}")
         check(page.tab.evaluate("document.getElementById('luckyKeyboard').style.display") == "none",
               "the page's text field stays after the box closed")
@@ -368,8 +371,7 @@ def write_signs_and_turn_the_phone(browser, base):
         played = state_of(after)["scoreTimer"] - state_of(before)["scoreTimer"]
         check(played < covered - 1.2, f"{played:.2f} s of play passed in {covered:.2f} s behind the turn cover")
         check(abs(named(after, "stick")["x"] - named(before, "stick")["x"]) < 0.01, "the stick moved behind the cover")
-        later = page.wait_snapshot("time going on", lambda s: state_of(s)["scoreTimer"] > state_of(after)["scoreTimer"], 5)
-        return state_of(later)["scoreTimer"]
+        page.wait_snapshot("time going on", lambda s: state_of(s)["scoreTimer"] > state_of(after)["scoreTimer"], 5)
     finally:
         page.close()
 

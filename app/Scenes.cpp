@@ -40,8 +40,8 @@
 #include "world/LuckyTally.h"
 #include "world/PauseHint.h"
 #include "world/RetryLabel.h"
-#include "world/SignBox.h"
 #include "world/SavedState.h"
+#include "world/SignBox.h"
 #include "world/WorldBounds.h"
 #include "world/display.h"
 #include "world/menuUI.h"
@@ -429,7 +429,7 @@ void buildCompletedPanel(Level& L) {
   GameObject& done = uiObject(s, L.canvas, "levelCompletedUI", {0.5f, 0.5f}, {0, 0}, {560, 380});
   image(done, nullptr, kPanel);
   text(uiObject(s, &done, "completedTitle", {0.5f, 0}, {0, 44}, {520, 56}), "LEVEL COMPLETED", 44);
-  GameObject& next = labelButton(s, &done, "nextButton", {0.5f, 1}, {0, -56}, {240, 72}, "Next");
+  GameObject& next = labelButton(s, &done, "nextButton", {0.5f, 1}, {0, -50}, {240, 84}, "Next");
   next.add<menuUI>();
   onClick(next, [](GameObject& o) { o.get<menuUI>()->OnClickNext(); });
   // One lucky-block picture per lucky target the level had, filled in when shown.
@@ -454,12 +454,12 @@ void buildFailedPanel(Level& L) {
   text(uiObject(s, &failed, "failedTitle", {0.5f, 0}, {0, 64}, {520, 60}), "YOU DIED", 48, {1, 0.45f, 0.4f, 1});
   text(uiObject(s, &failed, "lostNote", {0.5f, 0}, {0, 140}, {520, 36}), "Your inventory is lost", 26, kSoftText);
   // "Retry level N": the level the stored number now names, filled in when shown.
-  GameObject& retry = labelButton(s, &failed, "retryButton", {0.5f, 1}, {-85, -80}, {300, 80}, "Retry");
+  GameObject& retry = labelButton(s, &failed, "retryButton", {0.5f, 1}, {-85, -80}, {300, 84}, "Retry");
   retry.child(0)->get<Text>()->fontSize = 30;
   retry.add<menuUI>();
   retry.add<RetryLabel>();
   onClick(retry, [](GameObject& o) { o.get<menuUI>()->OnClickRetry(); });
-  GameObject& menu = labelButton(s, &failed, "failedMenuButton", {0.5f, 1}, {165, -80}, {180, 80}, "Menu");
+  GameObject& menu = labelButton(s, &failed, "failedMenuButton", {0.5f, 1}, {165, -80}, {180, 84}, "Menu");
   menu.add<menuButtonUI>();
   onClick(menu, [](GameObject& o) { o.get<menuButtonUI>()->onClickBackPause(); });
   failed.setActive(false);
@@ -478,7 +478,7 @@ void buildPausePanel(Level& L) {
   text(uiObject(s, &box, "pausedTitle", {0.5f, 0}, {0, 35}, {540, 70}), "PAUSED", 56).outline = kTextRim;
   // How to resume, in the words of the device: click or Esc, or a tap.
   text(uiObject(s, &box, "pauseHint", {0.5f, 0}, {0, 100}, {540, 44}), "", 30).gameObject().add<PauseHint>();
-  GameObject& back = labelButton(s, &box, "backButton", {0.5f, 1}, {0, -40}, {260, 80}, "Menu");
+  GameObject& back = labelButton(s, &box, "backButton", {0.5f, 1}, {0, -44}, {260, 84}, "Menu");
   back.add<menuButtonUI>();
   onClick(back, [](GameObject& o) { o.get<menuButtonUI>()->onClickBackPause(); });
   GameObject* pauseObj = s.findAny("pauseButton");
@@ -658,8 +658,8 @@ void buildColorChooser(Scene& s, GameObject& canvas) {
   text(uiObject(s, &box, "colorTitle", {0.5f, 0}, {0, 32}, {300, 40}), "YOUR STICK", 30);
   GameObject& swatch = uiObject(s, &box, "colorSwatch", {0.5f, 0.5f}, {0, 20}, {96, 192});
   image(swatch, pics.stickPoses[0], kStickColors[0], false);
-  GameObject& left = button(s, &box, "Left", {0, 0.5f}, {56, 20}, {76, 76}, icons.arrowLeft);
-  GameObject& right = button(s, &box, "Right", {1, 0.5f}, {-56, 20}, {76, 76}, icons.arrowRight);
+  GameObject& left = button(s, &box, "Left", {0, 0.5f}, {56, 20}, {84, 84}, icons.arrowLeft);
+  GameObject& right = button(s, &box, "Right", {1, 0.5f}, {-56, 20}, {84, 84}, icons.arrowRight);
   for (GameObject* arrow : {&left, &right}) {
     auto& chooser = arrow->add<leftRightUI>();
     chooser.color = &swatch;
@@ -680,7 +680,7 @@ GameObject& buildSettingsPanel(Scene& s, GameObject& canvas) {
       .get<RectTransform>()
       ->stretch = true;
   text(uiObject(s, &panel, "settingsTitle", {0.5f, 0}, {0, 50}, {400, 60}), "SETTINGS", 50);  // clear of the close button
-  menuButton(button(s, &panel, "closeSettings", {1, 0}, {-50, 50}, {70, 70}, icons.close),
+  menuButton(button(s, &panel, "closeSettings", {1, 0}, {-52, 47}, {84, 84}, icons.close),
              &menuButtonUI::onClickExitSettings)
       .gameObject()
       .get<Button>()
@@ -688,13 +688,13 @@ GameObject& buildSettingsPanel(Scene& s, GameObject& canvas) {
   text(uiObject(s, &panel, "soundCaption", {0, 0}, {60, 140}, {250, 60}, {0, 0.5f}), "Sound", 36, kWhite,
        engine::TextAlign::Left);
   image(uiObject(s, &panel, "soundFrame", {1, 0}, {-110, 140}, {100, 100}), pics.slotFrame, kWhite, false);
-  GameObject& sound = uiObject(s, &panel, "sound", {1, 0}, {-110, 140}, {72, 72});
+  GameObject& sound = uiObject(s, &panel, "sound", {1, 0}, {-110, 140}, {84, 84});
   image(sound, icons.soundOn);
   sound.add<Button>();
   menuButton(sound, &menuButtonUI::onClickSound).soundSprites = {icons.soundOff, icons.soundOn};
   text(uiObject(s, &panel, "resetCaption", {0, 0}, {60, 240}, {250, 60}, {0, 0.5f}), "Progress", 36, kWhite,
        engine::TextAlign::Left);
-  menuButton(labelButton(s, &panel, "resetButton", {1, 0}, {-170, 240}, {250, 80}, "RESET"),
+  menuButton(labelButton(s, &panel, "resetButton", {1, 0}, {-170, 240}, {250, 84}, "RESET"),
              &menuButtonUI::onClickReset);
   buildMoreSettings(s, canvas, panel, 340, 100);
   return panel;

@@ -49,11 +49,11 @@ void switchTo(GameObject& button, GameObject& from, GameObject& to) {
 
 void buildUiSizeRow(Scene& s, GameObject& panel, float y) {
   caption(s, panel, "uiSizeCaption", y, "UI size");
-  GameObject& row = uiObject(s, &panel, "uiSizeRow", {1, 0}, {-60, y}, {240, 70}, {1, 0.5f});
+  GameObject& row = uiObject(s, &panel, "uiSizeRow", {1, 0}, {-40, y}, {268, 84}, {1, 0.5f});
   const char* names[] = {"uiSmall", "uiNormal", "uiLarge"};
   const char* labels[] = {"S", "M", "L"};
   for (int i = 0; i < 3; ++i) {
-    GameObject& b = labelButton(s, &row, names[i], {0, 0.5f}, {36.f + 84 * float(i), 0}, {72, 64}, labels[i]);
+    GameObject& b = labelButton(s, &row, names[i], {0, 0.5f}, {42.f + 92 * float(i), 0}, {84, 84}, labels[i]);
     b.add<UiSizeButton>().setting = i;
   }
 }
@@ -141,7 +141,7 @@ GameObject& buildLayoutEditor(Scene& s) {
   const char* names[] = {"layoutSmaller", "layoutBigger", "layoutReset", "layoutDone"};
   const char* labels[] = {"-", "+", "RESET", "DONE"};
   for (int i = 0; i < 4; ++i)
-    labelButton(s, &toolbar, names[i], {0.125f + 0.25f * float(i), 0.5f}, {0, 0}, {78, 56}, labels[i]);
+    labelButton(s, &toolbar, names[i], {0.125f + 0.25f * float(i), 0.5f}, {0, 0}, {84, 84}, labels[i]);
   clickCallsOn(*toolbar.child(0), editor, &LayoutEditor::resize, 1 / 1.15f);
   clickCallsOn(*toolbar.child(1), editor, &LayoutEditor::resize, 1.15f);
   clickCallsOn(*toolbar.child(2), editor, &LayoutEditor::resetLayout);
@@ -159,9 +159,9 @@ void buildMoreSettings(Scene& s, GameObject& canvas, GameObject& box, float firs
   buildUiSizeRow(s, box, firstRowY);
   caption(s, box, "controlsCaption", firstRowY + rowPitch, "Keys and pad");
   GameObject& change =
-      labelButton(s, &box, "controlsButton", {1, 0}, {-170, firstRowY + rowPitch}, {250, 80}, "CHANGE");
+      labelButton(s, &box, "controlsButton", {1, 0}, {-170, firstRowY + rowPitch}, {250, 84}, "CHANGE");
   caption(s, box, "layoutCaption", firstRowY + 2 * rowPitch, "Touch layout");
-  GameObject& edit = labelButton(s, &box, "layoutButton", {1, 0}, {-170, firstRowY + 2 * rowPitch}, {250, 80}, "EDIT");
+  GameObject& edit = labelButton(s, &box, "layoutButton", {1, 0}, {-170, firstRowY + 2 * rowPitch}, {250, 84}, "EDIT");
   GameObject& controls = buildControlsScreen(s, canvas);
   GameObject& editor = buildLayoutEditor(s);
   switchTo(change, box, controls);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "menu/LayoutEditor.h"
+#include "menu/UiSettings.h"
 #include "platform/DesktopInput.h"
 #include "platform/DesktopWindow.h"
 #include "platform/Engine.h"
@@ -19,8 +21,6 @@
 #include "platform/InputBindings.h"
 #include "platform/SdlRender.h"
 #include "platform/Store.h"
-#include "menu/LayoutEditor.h"
-#include "menu/UiSettings.h"
 #include "platform/Ui.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/Program.h"

@@ -5,7 +5,10 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "menu/UiSettings.h"
 #include "platform/RenderBackend.h"
@@ -269,4 +272,81 @@ TEST(Hud, AScreenshotAfterTheFirstFrameShowsTheLevelUndimmed) {
   }
   SDL_FreeSurface(first);
   SDL_FreeSurface(later);
+}
+
+namespace {
+
+// A phone held sideways, 844 x 390 CSS pixels at two device pixels each.
+constexpr engine::Vec2 kPhone{1688, 780};
+constexpr float kPhoneCssPixel = 2;
+constexpr float kSmallestTouch = 44;  // CSS pixels, as touch guidelines ask
+
+// Every shown, tappable button smaller than a finger, by name and size.
+void collectSmallButtons(GameObject& o, Rect parent, engine::Vec2 screen, std::vector<std::string>& out) {
+  if (!o.activeSelf() || !o.alive()) return;
+  const Rect r = engine::uiRectIn(o, parent, screen);
+  if (auto* b = o.get<engine::Button>(); b && b->interactable && std::min(r.w, r.h) / kPhoneCssPixel < kSmallestTouch)
+    out.push_back(o.name() + " " + std::to_string(int(r.w / kPhoneCssPixel)) + "x" +
+                  std::to_string(int(r.h / kPhoneCssPixel)));
+  for (GameObject* c : o.children()) collectSmallButtons(*c, r, screen, out);
+}
+
+std::vector<std::string> smallButtons(GameWorld& g) {
+  std::vector<std::string> out;
+  const engine::Vec2 screen = g.engine().screenSize();
+  for (GameObject* o : g.scene().objects())
+    if (!o->parent() && engine::isUiObject(*o)) collectSmallButtons(*o, {0, 0, screen.x, screen.y}, screen, out);
+  return out;
+}
+
+testsupport::WorldSetup onAPhone() {
+  testsupport::WorldSetup setup;
+  setup.screen = kPhone;
+  return setup;
+}
+
+}  // namespace
+
+// At the default UI size every button a finger can tap on a phone is at
+// least 44 CSS pixels each way: the level's HUD, its screens and panels, the
+// sign's box, the menu, its settings and the touch layout editor. (The keys
+// and pad screen is for keyboards and pads.)
+TEST(Hud, EveryButtonIsAFingerWideOnAPhone) {
+  struct Screen {
+    const char* what;
+    std::function<void(GameWorld&)> open;
+  };
+  const Screen level[] = {
+      {"the HUD", [](GameWorld&) {}},
+      {"the inventory", [](GameWorld& g) { ASSERT_TRUE(g.press("inventoryButton")); }},
+      {"the pause panel", [](GameWorld& g) { ASSERT_TRUE(g.press("pauseButton")); }},
+      {"the completed panel", [](GameWorld& g) { finishTargets(g); }},
+      {"the failed panel", [](GameWorld& g) { g.world().levelFailedUI.get()->setActive(true); }},
+      {"the sign's box", [](GameWorld& g) { g.engine().keyboard().open("", {}); }},
+  };
+  for (const Screen& screen : level) {
+    SCOPED_TRACE(screen.what);
+    GameWorld g(1, {}, 1, "Staza1", onAPhone());
+    g.frames(2);
+    screen.open(g);
+    g.frames(2);
+    EXPECT_EQ(smallButtons(g), std::vector<std::string>{});
+  }
+  const Screen menu[] = {
+      {"the menu", [](GameWorld&) {}},
+      {"the settings", [](GameWorld& g) { ASSERT_TRUE(g.press("settingsButton")); }},
+      {"the layout editor",
+       [](GameWorld& g) {
+         ASSERT_TRUE(g.press("settingsButton"));
+         ASSERT_TRUE(g.press("layoutButton"));
+       }},
+  };
+  for (const Screen& screen : menu) {
+    SCOPED_TRACE(screen.what);
+    GameWorld g(1, {}, 1, "Menu", onAPhone());
+    g.frames(2);
+    screen.open(g);
+    g.frames(2);
+    EXPECT_EQ(smallButtons(g), std::vector<std::string>{});
+  }
 }

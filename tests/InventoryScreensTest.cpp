@@ -271,3 +271,20 @@ TEST(InventoryScreens, TheEatButtonFollowsADragIntoTheSelectedSlot) {
   EXPECT_FALSE(s.shown("eatButton"));
   EXPECT_TRUE(s.shown("attackButton"));
 }
+
+// A touch screen's finger (numbered from 1) drags as the mouse does, while
+// another finger holds the joystick: the first finger down is the pointer.
+TEST(InventoryScreens, AFingerDragsAStackWhileAnotherHoldsTheJoystick) {
+  Screens s;
+  testsupport::give(s.player(), {{0, "wood", 4, 3}});
+  ASSERT_TRUE(s.g.press("inventoryButton"));
+  ASSERT_TRUE(s.shown("LongInventory"));
+  auto centre = [&](const char* name) { return s.g.uiCentre(*s.g.scene().findAny(name)); };
+  const engine::Vec2 from = centre("invButton1"), to = centre("invButton21"), stick = centre("joystick");
+  s.g.frame([&] { s.g.input().fingerDown(3, from); });
+  s.g.frame([&] { s.g.input().fingerDown(4, stick); });
+  s.g.frame([&] { s.g.input().fingerMove(3, to); });
+  s.g.frame([&] { s.g.input().fingerUp(3, to); });
+  s.g.frame([&] { s.g.input().fingerUp(4, stick); });
+  testsupport::expectSlots(s.player().inventory, {{0, "", 0, 0}, {20, "wood", 4, 3}}, "player");
+}

@@ -134,7 +134,11 @@ TEST(SignBox, OkCancelAndATapOutsideCloseItAndTheTextStays) {
   const Way ways[] = {
       {"OK", [](GameWorld& g) { ASSERT_TRUE(g.press("signOk")); }, KeyboardStatus::Done},
       {"Cancel", [](GameWorld& g) { ASSERT_TRUE(g.press("signCancel")); }, KeyboardStatus::Canceled},
-      {"outside", [](GameWorld& g) { g.tapScreen({20, g.engine().screenSize().y - 20}); }, KeyboardStatus::Canceled},
+      {"outside",
+       [](GameWorld& g) {
+         g.tapScreen({20, g.engine().screenSize().y - 20});
+       },
+       KeyboardStatus::Canceled},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.what);
@@ -211,8 +215,8 @@ TEST(SignBox, AScriptPressesOkAndCancel) {
                                                             "t=0.8 dump\n"
                                                             "t=1.0 press ") +
                                                     name + "\nt=1.2 dump\n");
-    const auto run = p.run({"--headless", "--level", "1", "--seed", "1", "--store", p.path("store.sqlite"),
-                            "--script", script, "--dump", "-", "--frames", "80"});
+    const auto run = p.run({"--headless", "--level", "1", "--seed", "1", "--store", p.path("store.sqlite"), "--script",
+                            script, "--dump", "-", "--frames", "80"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("{\"ui\":\"signBox\",\"active\":true"), std::string::npos) << run.out;
     const size_t second = run.out.find("\"state\"");

@@ -23,8 +23,8 @@ constexpr float kHealthWidth = kHeart + 6 + 240;
 constexpr float kLevelTextHeight = 40;
 constexpr float kLevelTextWidth = 220;
 constexpr float kTopBlockHeight = kHeart + 6 + kLevelTextHeight;  // health over "LEVEL N"
-constexpr float kPause = 72;
-constexpr float kMaxPitch = 84, kMinPitch = 48, kPitchStep = 2;
+constexpr float kPause = 84;  // 44 CSS pixels on a phone 390 of them high, as touch guidelines ask
+constexpr float kMaxPitch = 90, kMinPitch = 48, kPitchStep = 2;
 constexpr float kScaleStep = 0.05f, kMinScale = 0.5f;
 constexpr float kJoystick = 200, kJump = 140, kAttack = 110, kSmallAction = 100;
 constexpr float kMinControl = 70, kMaxControl = 320;

@@ -67,7 +67,31 @@ function(lucky_web_page target)
   lucky_web_target(webclient_check ${checks})
   configure_file(${CMAKE_SOURCE_DIR}/tests/browser/webclient.html ${checks}/webclient.html COPYONLY)
 
-  # When the site was last built from the sources (the browser test skips an older one).
-  add_custom_target(lucky_web_built ALL COMMAND ${CMAKE_COMMAND} -E touch ${LUCKY_WEB_SITE}/.built
-                    DEPENDS ${target} webclient_check VERBATIM)
+  # Installable: the manifest and the icons, the game's lucky block drawn
+  # by the desktop's icon tool, built here to run under node at build time.
+  configure_file(${page}/manifest.webmanifest ${LUCKY_WEB_SITE}/manifest.webmanifest COPYONLY)
+  add_executable(luckystick_web_icons ${CMAKE_SOURCE_DIR}/app/desktop/MakeIcons.cpp)
+  target_link_libraries(luckystick_web_icons PRIVATE lucky_game)
+  set_target_properties(luckystick_web_icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools
+                        SUFFIX ".js")
+  # One file, the program inside: this node would fetch() a separate one as from the web.
+  target_link_options(luckystick_web_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
+                      -sEXIT_RUNTIME=1)
+  find_program(LUCKY_NODE NAMES node nodejs REQUIRED)
+  find_program(LUCKY_PYTHON NAMES python3 REQUIRED)
+  set(drawn ${CMAKE_BINARY_DIR}/icons)
+  set(site_icons ${LUCKY_WEB_SITE}/icon-192.png ${LUCKY_WEB_SITE}/icon-512.png ${LUCKY_WEB_SITE}/favicon.ico)
+  add_custom_command(OUTPUT ${site_icons}
+    COMMAND ${LUCKY_NODE} $<TARGET_FILE:luckystick_web_icons> ${drawn} 32 192 512
+    COMMAND ${LUCKY_PYTHON} ${page}/site.py icons ${drawn} ${LUCKY_WEB_SITE}
+    DEPENDS luckystick_web_icons ${page}/site.py
+    COMMENT "Drawing the site's icons" VERBATIM)
+  add_custom_target(lucky_web_icons DEPENDS ${site_icons})
+
+  # When the site was last built from the sources (the browser test skips an
+  # older one); first the service worker, stamped with this build's files.
+  add_custom_target(lucky_web_built ALL
+                    COMMAND ${LUCKY_PYTHON} ${page}/site.py worker ${page}/sw.js ${LUCKY_WEB_SITE}
+                    COMMAND ${CMAKE_COMMAND} -E touch ${LUCKY_WEB_SITE}/.built
+                    DEPENDS ${target} webclient_check lucky_web_icons ${page}/sw.js VERBATIM)
 endfunction()

@@ -327,7 +327,8 @@ def write_signs_and_turn_the_phone(browser, base):
     """Three signs by touch, their text typed into the page's field as the
     phone's keyboard would (Input.insertText), closed by OK, Cancel and
     Enter; then the phone held upright stops play until it is turned back."""
-    page = Page(browser, f"{base}/index.html?level=1&dump=console&script=signs.txt")
+    # A store of its own, not kept by the page: the bag holds the signs alone, in the selected slot.
+    page = Page(browser, f"{base}/index.html?level=1&store=/tmp/signs.sqlite&dump=console&script=signs.txt")
     try:
         page.wait_first_frame()
         page.wait_snapshot("level 1 built", lambda s: state_of(s)["luckyCountLevel"] > 0, 30)
@@ -343,10 +344,12 @@ def write_signs_and_turn_the_phone(browser, base):
             focused = page.tab.evaluate("document.activeElement && document.activeElement.id")
             check(focused == "luckyKeyboard", f"the page's text field has no focus ({focused})")
             page.tab.send("Input.insertText", text=words)
-            page.wait_snapshot(f"'{words}' in the box", lambda s: ui_record(s, "signPanel").get("text") == words + "_", 5)
+            page.wait_snapshot(f"'{words}' in the box",
+                               lambda s: ui_record(s, "signPanel").get("text") == words + "_", 5)
             close()
             written.append(words)
-            done = page.wait_snapshot(f"the sign '{words}'", lambda s: not box_shown(s) and len(sign_texts(s)) == len(written), 5)
+            done = page.wait_snapshot(f"the sign '{words}'",
+                                      lambda s: not box_shown(s) and len(sign_texts(s)) == len(written), 5)
             check(sign_texts(done) == sorted(written), f"the signs read {sign_texts(done)}, not {written}")
         check(page.tab.evaluate("document.getElementById('luckyKeyboard').style.display") == "none",
               "the page's text field stays after the box closed")
@@ -368,8 +371,7 @@ def write_signs_and_turn_the_phone(browser, base):
         played = state_of(after)["scoreTimer"] - state_of(before)["scoreTimer"]
         check(played < covered - 1.2, f"{played:.2f} s of play passed in {covered:.2f} s behind the turn cover")
         check(abs(named(after, "stick")["x"] - named(before, "stick")["x"]) < 0.01, "the stick moved behind the cover")
-        later = page.wait_snapshot("time going on", lambda s: state_of(s)["scoreTimer"] > state_of(after)["scoreTimer"], 5)
-        return state_of(later)["scoreTimer"]
+        page.wait_snapshot("time going on", lambda s: state_of(s)["scoreTimer"] > state_of(after)["scoreTimer"], 5)
     finally:
         page.close()
 
@@ -408,6 +410,82 @@ def drag_the_layout_by_finger(browser, base):
         check(all(abs(a - b) < 2 for a, b in zip(kept, rect)), f"the moved jump button came back at {kept}, not {rect}")
     finally:
         page.close()
+
+
+def await_value(tab, expression):
+    result = tab.send("Runtime.evaluate", expression=expression, awaitPromise=True, returnByValue=True)
+    check("exceptionDetails" not in result, f"{expression}: {result.get('exceptionDetails')}")
+    return result.get("result", {}).get("value")
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    check(head[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is no PNG picture")
+    return struct.unpack(">II", head[16:24])
+
+
+def installable_and_offline(browser, site):
+    """The page as an app: its manifest parses and names icons that exist at
+    their sizes; a visit after the first starts with no network (DevTools'
+    offline emulation, and the server gone too) and plays level 1; a new
+    build's service worker replaces the old cache. On an origin of its own,
+    so the other rows' pages never see the service worker."""
+    server = serve(site)
+    base = f"http://127.0.0.1:{server.server_address[1]}"
+    address = f"{base}/index.html?level=1&dump=console&script=watch.txt"
+    page = Page(browser, address)
+    try:
+        page.wait_first_frame()
+        page.wait_snapshot("level 1 built", lambda s: state_of(s)["luckyCountLevel"] > 0, 30)
+        manifest = page.tab.send("Page.getAppManifest")
+        check(not manifest.get("errors"), f"the manifest does not parse: {manifest.get('errors')}")
+        data = json.loads(manifest["data"])
+        check(data.get("display") in ("fullscreen", "standalone") and data.get("orientation") == "landscape"
+              and data.get("theme_color") and data.get("name") == "Lucky Stick", f"the manifest says {data}")
+        sides = set()
+        for icon in data["icons"]:
+            width, height = png_size(os.path.join(site, icon["src"]))
+            check(icon["sizes"] == f"{width}x{height}", f"{icon['src']} is {width}x{height}, not {icon['sizes']}")
+            sides.add(width)
+        check({192, 512} <= sides, f"icons of {sorted(sides)} px, not 192 and 512")
+        check(os.path.getsize(os.path.join(site, "favicon.ico")) > 0, "no favicon")
+
+        page.tab.wait_until("the service worker", lambda: page.tab.evaluate(
+            "!!navigator.serviceWorker && !!navigator.serviceWorker.controller"), 20)
+        with open(os.path.join(site, "sw.js")) as f:
+            cache = f.read().split("const CACHE = '")[1].split("'")[0]
+        check(await_value(page.tab, "caches.keys()") == [cache], "the site's files are not in a cache of this build")
+
+        # A new build on the same address: its worker takes over on the next
+        # visit, and the old cache goes.
+        worker_file = os.path.join(site, "sw.js")
+        with open(worker_file) as f:
+            worker = f.read().replace(cache, cache + "-next")
+        os.unlink(worker_file)  # a link into the build: the copy stands for a newer build
+        with open(worker_file, "w") as f:
+            f.write(worker)
+        page.navigate(address)
+        page.wait_first_frame()
+        page.tab.wait_until("the new build's cache alone", lambda: await_value(page.tab, "caches.keys()") == [
+            cache + "-next"], 20)
+
+        # The page's own script (a test's, not the game's) once through the worker, as a second visit's would.
+        check(await_value(page.tab, "fetch('watch.txt', {cache: 'no-store'}).then(r => r.ok)"), "no script")
+
+        page.tab.send("Network.enable")
+        page.tab.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                      uploadThroughput=-1)
+        server.shutdown()
+        server.server_close()
+        page.navigate(address)
+        page.wait_first_frame()
+        offline = page.wait_snapshot("level 1 offline", lambda s: state_of(s)["luckyCountLevel"] > 0, 30)
+        check(state_of(offline)["levelText"] == "LEVEL 1", f"offline, not level 1: {state_of(offline)}")
+    finally:
+        page.close()
+        server.shutdown()
+        server.server_close()
 
 
 def desktop_dump(binary, level, seed, script, store_dir):
@@ -532,6 +610,8 @@ def main():
                     write_signs_and_turn_the_phone(browser, base)
                 if row("layout"):
                     drag_the_layout_by_finger(browser, base)
+                if row("offline"):
+                    installable_and_offline(browser, site)
                 lines = sum(same_dump_as_desktop(browser, base, args.binary, level, seed,
                                                  os.path.join(site, "replay.txt"), scratch)
                             for level, seed in REPLAYED) if row("replay") else 0

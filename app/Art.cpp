@@ -1103,6 +1103,8 @@ SpritePtr panel() {
   roundRect(*s, 0, 0, 24, 24, 4, rgba(190, 194, 204));
   roundRect(*s, 1, 1, 22, 22, 3, rgba(38, 40, 48, 226));
   rect(*s, 3, 1, 18, 1, rgba(70, 74, 86, 226));
+  s->slice = 4;  // the rounded border keeps its width on any panel
+  s->sliceScale = 3;
   return s;
 }
 

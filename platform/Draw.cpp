@@ -104,11 +104,46 @@ void drawUiText(RenderBackend& r, const Text& t, Vec2 at, float pixelHeight) {
   r.drawText(t.text, at, pixelHeight, t.color, t.align);
 }
 
-void drawUiTree(RenderBackend& r, GameObject& o, Rect parent, Vec2 screen) {
+// The nine pieces of a sliced picture (corners, edges, middle), row by row.
+std::vector<SpritePtr> slicePieces(const Sprite& s) {
+  const int b = std::clamp(s.slice, 0, std::min(s.width, s.height) / 2);
+  const int xs[] = {0, b, s.width - b, s.width}, ys[] = {0, b, s.height - b, s.height};
+  std::vector<SpritePtr> out;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      const int w = xs[col + 1] - xs[col], h = ys[row + 1] - ys[row];
+      auto piece = Sprite::make(s.name + ".slice", std::max(w, 1), std::max(h, 1));
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          piece->at(x, y) = s.pixels[size_t(ys[row] + y) * size_t(s.width) + size_t(xs[col] + x)];
+      out.push_back(std::move(piece));
+    }
+  return out;
+}
+
+// Edges on whole pixels, so the pieces meet without a seam.
+void drawSliced(RenderBackend& r, SliceCache& cache, const Image& img, Rect rect, float unit) {
+  const Sprite& s = *img.sprite;
+  auto it = cache.find(s.id);
+  if (it == cache.end()) it = cache.emplace(s.id, slicePieces(s)).first;
+  const float edge = std::min({float(s.slice) * s.sliceScale * unit, rect.w / 2, rect.h / 2});
+  const float xs[] = {std::round(rect.x), std::round(rect.x + edge), std::round(rect.x + rect.w - edge),
+                      std::round(rect.x + rect.w)};
+  const float ys[] = {std::round(rect.y), std::round(rect.y + edge), std::round(rect.y + rect.h - edge),
+                      std::round(rect.y + rect.h)};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      r.drawSprite(*it->second[size_t(row * 3 + col)], {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+                   img.color, false);
+}
+
+void drawUiTree(RenderBackend& r, SliceCache& cache, GameObject& o, Rect parent, Vec2 screen) {
   if (!o.activeSelf() || !o.alive()) return;
   Rect rect = uiRectIn(o, parent, screen);
   if (auto* img = o.get<Image>(); img && img->enabled) {
-    if (img->sprite)
+    if (img->sprite && img->sprite->slice > 0)
+      drawSliced(r, cache, *img, rect, uiUnit(o, screen));
+    else if (img->sprite)
       r.drawSprite(*img->sprite, rect, img->color, false);
     else
       r.fillRect(rect, img->color);
@@ -119,14 +154,14 @@ void drawUiTree(RenderBackend& r, GameObject& o, Rect parent, Vec2 screen) {
                                              : rect.center();
     drawUiText(r, *t, at, t->fontSize * uiUnit(o, screen));
   }
-  for (auto* c : o.children()) drawUiTree(r, *c, rect, screen);
+  for (auto* c : o.children()) drawUiTree(r, cache, *c, rect, screen);
 }
 }  // namespace
 
 void Engine::drawUi() {
   Vec2 screen = screenSize();
   scene_->uiRoots().forEach([&](const PassList<GameObject>::Entry& e) {
-    if (!e.object->parent()) drawUiTree(*render_, *e.object, {0, 0, screen.x, screen.y}, screen);
+    if (!e.object->parent()) drawUiTree(*render_, sliceCache_, *e.object, {0, 0, screen.x, screen.y}, screen);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -127,6 +128,7 @@ class Engine {
 
   EngineConfig config_;
   std::unique_ptr<RenderBackend> render_;
+  SliceCache sliceCache_;  // the pieces of sliced UI pictures, by sprite id
   std::unique_ptr<AudioBackend> audio_;
   std::unique_ptr<Store> store_;
   Time time_;

@@ -1137,6 +1137,16 @@ SpritePtr selectFrame() {
   return s;
 }
 
+// Dark outside, light inside: it reads on sky and on stone alike.
+SpritePtr cellOutline() {
+  constexpr int kSide = 32;
+  Canvas s = canvas("world.cellOutline", kSide, kSide);
+  border(*s, 0, 0, kSide, kSide, rgba(30, 30, 30, 200));
+  border(*s, 1, 1, kSide - 2, kSide - 2, rgba(255, 255, 255, 230));
+  border(*s, 2, 2, kSide - 4, kSide - 4, rgba(255, 255, 255, 230));
+  return s;
+}
+
 SpritePtr joystickBase() {
   Canvas s = canvas("ui.joystickBase", 48, 48);
   disc(*s, 24, 24, 24, rgba(255, 255, 255, 150));
@@ -1314,6 +1324,7 @@ void buildSkyAndScreen(Pictures& p) {
   p.buttonPressed = button("ui.buttonPressed", true);
   p.slotFrame = slotFrame();
   p.selectFrame = selectFrame();
+  p.cellOutline = cellOutline();
   p.joystickBase = joystickBase();
   p.joystickKnob = joystickKnob();
   p.healthBar = bar("ui.health", rgba(255, 124, 124), rgba(222, 40, 40), rgba(158, 24, 24));

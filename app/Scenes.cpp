@@ -42,6 +42,7 @@
 #include "world/Loading.h"
 #include "world/LuckyTally.h"
 #include "world/PauseHint.h"
+#include "world/ReachOutline.h"
 #include "world/RetryLabel.h"
 #include "world/SavedState.h"
 #include "world/WorldBounds.h"
@@ -525,6 +526,17 @@ void buildBelowLevel(Level& L) {
   zone.add<deleteArea>();
 }
 
+// Over the blocks and creatures, under the snow: the cell a click would act on.
+void buildReachOutline(Level& L) {
+  GameObject& o = L.scene.create("reachOutline");
+  auto& picture = o.add<engine::SpriteRenderer>();
+  picture.sprite = art::pictures().cellOutline;
+  picture.drawSize = {kGrid, kGrid};
+  picture.order = 50;
+  picture.enabled = false;
+  o.add<ReachOutline>();
+}
+
 void buildLevelScene(Scene& s, const Content& content, const AdSettings& settings) {
   Level L{s, content};
   buildPlayer(L);  // first: the player's set-up runs before the world manager's
@@ -535,6 +547,7 @@ void buildLevelScene(Scene& s, const Content& content, const AdSettings& setting
   buildPanels(L);
   buildDragIndicator(L);
   buildBelowLevel(L);
+  buildReachOutline(L);
 }
 
 // --- the menu scene ---

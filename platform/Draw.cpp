@@ -29,14 +29,18 @@ void Engine::renderFrame() {
   if (!scene_ || !render_->drawsAnything()) return;
   GameObject* cam = scene_->mainCamera();
   Camera* c = cam ? cam->get<Camera>() : nullptr;
-  render_->beginFrame(c ? c->clear : Color{0, 0, 0, 1});
-  drawWorld();
-  drawUi();
-  drawKeyboard();
-  render_->endFrame();
+  FrameRecorder& r = *recorder_;
+  r.beginFrame(c ? c->clear : Color{0, 0, 0, 1});
+  drawWorld(r);
+  drawUi(r);
+  drawKeyboard(r);
+  r.endFrame();
+  if (r.sameAsBefore() && !redrawNext_ && !render_->wantsFrame()) return;
+  redrawNext_ = false;
+  r.replay(*render_);
 }
 
-void Engine::drawWorld() {
+void Engine::drawWorld(RenderBackend& out) {
   GameObject* cam = scene_->mainCamera();
   Camera* c = cam ? cam->get<Camera>() : nullptr;
   if (!c) return;
@@ -76,9 +80,9 @@ void Engine::drawWorld() {
       const Vec2 pivot = s->sprite->pivot;
       const float px = scale.x < 0 ? 1 - pivot.x : pivot.x;  // a mirrored picture mirrors its pivot
       const Rect r = onWholePixels({centre.x - w * px, centre.y - h * (1 - pivot.y), w, h});
-      if (visible(r)) render_->drawSprite(*s->sprite, r, s->color, scale.x < 0);
+      if (visible(r)) out.drawSprite(*s->sprite, r, s->color, scale.x < 0);
     } else if (auto* t = dynamic_cast<TextMesh*>(it.what)) {
-      render_->drawText(t->text, centre, t->height * ppu * std::fabs(scale.y), t->color, TextAlign::Center);
+      out.drawText(t->text, centre, t->height * ppu * std::fabs(scale.y), t->color, TextAlign::Center);
     } else if (auto* p = dynamic_cast<ParticleEffect*>(it.what)) {
       float w = p->size * ppu;
       for (auto& q : p->particles) {
@@ -86,7 +90,7 @@ void Engine::drawWorld() {
         Color col = p->color;
         col.a *= 1 - q.age / q.life;
         Rect r{sp.x - w / 2, sp.y - w / 2, w, w};
-        if (visible(r)) render_->drawSprite(*p->sprite, r, col, false);
+        if (visible(r)) out.drawSprite(*p->sprite, r, col, false);
       }
     }
   }
@@ -158,24 +162,24 @@ void drawUiTree(RenderBackend& r, SliceCache& cache, GameObject& o, Rect parent,
 }
 }  // namespace
 
-void Engine::drawUi() {
+void Engine::drawUi(RenderBackend& r) {
   Vec2 screen = screenSize();
   scene_->uiRoots().forEach([&](const PassList<GameObject>::Entry& e) {
-    if (!e.object->parent()) drawUiTree(*render_, sliceCache_, *e.object, {0, 0, screen.x, screen.y}, screen);
+    if (!e.object->parent()) drawUiTree(r, sliceCache_, *e.object, {0, 0, screen.x, screen.y}, screen);
   });
 }
 
-void Engine::drawKeyboard() {
+void Engine::drawKeyboard(RenderBackend& r) {
   KeyboardHandle k = keyboard_.active();
   if (!k) return;
   Vec2 screen = screenSize();
   float s = uiUnit(screen);
   Rect panel{screen.x * 0.2f, screen.y * 0.35f, screen.x * 0.6f, 120 * s};
-  render_->fillRect({0, 0, screen.x, screen.y}, {0, 0, 0, 0.45f});
-  render_->fillRect(panel, {0.95f, 0.93f, 0.88f, 1});
-  render_->drawText(k->text() + "_", panel.center(), 40 * s, {0.1f, 0.1f, 0.1f, 1}, TextAlign::Center);
-  render_->drawText("Enter: done   Esc: cancel", {panel.center().x, panel.y + panel.h + 24 * s}, 22 * s,
-                    {1, 1, 1, 1}, TextAlign::Center);
+  r.fillRect({0, 0, screen.x, screen.y}, {0, 0, 0, 0.45f});
+  r.fillRect(panel, {0.95f, 0.93f, 0.88f, 1});
+  r.drawText(k->text() + "_", panel.center(), 40 * s, {0.1f, 0.1f, 0.1f, 1}, TextAlign::Center);
+  r.drawText("Enter: done   Esc: cancel", {panel.center().x, panel.y + panel.h + 24 * s}, 22 * s, {1, 1, 1, 1},
+             TextAlign::Center);
 }
 
 }  // namespace engine

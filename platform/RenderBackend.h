@@ -51,6 +51,9 @@ class RenderBackend {
   // Writes the last finished frame as PNG; false (with a message on stderr) on failure.
   virtual bool saveScreenshot(const std::string& path) = 0;
   virtual bool drawsAnything() const { return true; }
+  // The next frame must reach the backend even if it is unchanged (a
+  // screenshot of it was asked for).
+  virtual bool wantsFrame() const { return false; }
 };
 
 // Headless without pictures: accepts everything, draws nothing.

@@ -10,10 +10,18 @@ namespace engine {
 namespace {
 // Each edge on its nearest pixel, so two blocks that meet in the world
 // share one pixel edge: a block a fractional number of pixels wide would
-// otherwise leave a hairline of sky beside it.
+// otherwise leave a hairline of sky beside it. An edge that falls halfway
+// between two pixels is computed a hair apart from each side (float noise),
+// so there a picture takes the pixel on both sides: the two overlap by one
+// pixel rather than leave one empty.
+constexpr float kHalfwayTie = 0.01f;
+bool nearHalfway(float v) { return std::fabs(v - std::floor(v) - 0.5f) < kHalfwayTie; }
+float lowEdge(float v) { return nearHalfway(v) ? std::floor(v) : std::round(v); }
+float highEdge(float v) { return nearHalfway(v) ? std::ceil(v) : std::round(v); }
+
 Rect onWholePixels(Rect r) {
-  const float left = std::round(r.x), top = std::round(r.y);
-  return {left, top, std::round(r.x + r.w) - left, std::round(r.y + r.h) - top};
+  const float left = lowEdge(r.x), top = lowEdge(r.y);
+  return {left, top, highEdge(r.x + r.w) - left, highEdge(r.y + r.h) - top};
 }
 
 struct WorldItem {

@@ -1103,6 +1103,8 @@ SpritePtr panel() {
   roundRect(*s, 0, 0, 24, 24, 4, rgba(190, 194, 204));
   roundRect(*s, 1, 1, 22, 22, 3, rgba(38, 40, 48, 226));
   rect(*s, 3, 1, 18, 1, rgba(70, 74, 86, 226));
+  s->slice = 4;  // the rounded border keeps its width on any panel
+  s->sliceScale = 3;
   return s;
 }
 
@@ -1132,6 +1134,16 @@ SpritePtr selectFrame() {
   border(*s, 1, 1, kSide - 2, kSide - 2, kWhite);
   border(*s, 2, 2, kSide - 4, kSide - 4, kWhite);
   border(*s, 3, 3, kSide - 6, kSide - 6, rgba(40, 40, 40, 160));
+  return s;
+}
+
+// Dark outside, light inside: it reads on sky and on stone alike.
+SpritePtr cellOutline() {
+  constexpr int kSide = 32;
+  Canvas s = canvas("world.cellOutline", kSide, kSide);
+  border(*s, 0, 0, kSide, kSide, rgba(30, 30, 30, 200));
+  border(*s, 1, 1, kSide - 2, kSide - 2, rgba(255, 255, 255, 230));
+  border(*s, 2, 2, kSide - 4, kSide - 4, rgba(255, 255, 255, 230));
   return s;
 }
 
@@ -1312,6 +1324,7 @@ void buildSkyAndScreen(Pictures& p) {
   p.buttonPressed = button("ui.buttonPressed", true);
   p.slotFrame = slotFrame();
   p.selectFrame = selectFrame();
+  p.cellOutline = cellOutline();
   p.joystickBase = joystickBase();
   p.joystickKnob = joystickKnob();
   p.healthBar = bar("ui.health", rgba(255, 124, 124), rgba(222, 40, 40), rgba(158, 24, 24));

@@ -38,6 +38,7 @@ struct Pictures {
   // 16x16, white on transparent.
   engine::SpritePtr iconJump, iconPause, iconEat, iconAttack, iconInventory, iconThrow, iconCraft;
   engine::SpritePtr heart;  // 16x16, red: beside the health bar
+  engine::SpritePtr cellOutline;  // 32x32, a light square edge: the cell a click would act on
 };
 
 // Built on first use; the content never changes afterwards.

@@ -1,6 +1,8 @@
 #include "app/Scenes.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "ads/AppLovin.h"
 #include "ads/LoadCustomAd.h"
@@ -9,25 +11,25 @@
 #include "app/Art.h"
 #include "app/Content.h"
 #include "app/SettingsScreens.h"
-#include "world/HudLayout.h"
 #include "app/UiBuild.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Joystick.h"
-#include "platform/Physics.h"
-#include "platform/Render.h"
-#include "platform/Ui.h"
 #include "hazards/deleteArea.h"
 #include "inventory/Recipes.h"
 #include "inventory/buttonUI.h"
 #include "inventory/craftInventoryUI.h"
 #include "inventory/inventoryUI.h"
+#include "menu/HideWhileShown.h"
 #include "menu/MenuLayout.h"
 #include "menu/SavedGame.h"
 #include "menu/StartHidden.h"
 #include "menu/StickColors.h"
 #include "menu/leftRightUI.h"
 #include "menu/menuButtonUI.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Joystick.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "platform/Ui.h"
 #include "player/JumpButton.h"
 #include "player/PlayerTuning.h"
 #include "player/StickLook.h"
@@ -35,10 +37,13 @@
 #include "player/stick.h"
 #include "world/Catalogue.h"
 #include "world/LevelChoice.h"
+#include "world/HudLayout.h"
+#include "world/HudPlan.h"
 #include "world/LevelLayouts.h"
 #include "world/Loading.h"
 #include "world/LuckyTally.h"
 #include "world/PauseHint.h"
+#include "world/ReachOutline.h"
 #include "world/RetryLabel.h"
 #include "world/SavedState.h"
 #include "world/SignBox.h"
@@ -129,10 +134,18 @@ Vec2 gridCell(int i) { return {48.f + 84 * float(i % 7), 48.f + 84 * float(i / 7
 
 // A hidden two-row screen, its top edge `top` below the top of the picture.
 GameObject& screenPanel(Scene& s, GameObject* canvas, const std::string& name, float top, Color tint) {
-  GameObject& panel = uiObject(s, canvas, name, {0.5f, 0}, {-40, top}, {7 * 84 + 12, 180}, {0.5f, 0});
+  GameObject& panel =
+      uiObject(s, canvas, name, {0.5f, 0}, {-40, top}, {7 * 84 + 12, 180 + kScreenLabelHeight}, {0.5f, 0});
   image(panel, art::pictures().panel, tint);
   panel.setActive(false);
   return panel;
+}
+
+// A screen's name, after its slots (the layout puts it in the strip on top).
+void screenLabel(Scene& s, GameObject& panel, const std::string& words) {
+  text(uiObject(s, &panel, panel.name() + "Label", {0, 0}, {14, 6}, {300, kScreenLabelHeight - 6}, {0, 0}), words, 22,
+       kWhite, engine::TextAlign::Left)
+      .outline = kTextRim;
 }
 
 // A player or chest slot button: a press begins a drag from it.
@@ -368,14 +381,17 @@ void buildHud(Level& L) {
     callOn<inventoryUI>(slot.get<Button>()->onClick, slot, &inventoryUI::onClickLongInventory);
     d.inventoryShortButtons.push_back(&slot);
   }
+  screenLabel(s, longInv, "Inventory");
   d.longInventory = &longInv;
   // Above it, the chest the player stands at, or the recipes near a crafting table.
   GameObject& chestInv = screenPanel(s, &canvas, "ChestInventory", 340, {0.85f, 0.7f, 0.5f, 0.95f});
   for (int i = 0; i < kScreenSlots; ++i)
     dragSlot(s, &chestInv, "chestSlot" + std::to_string(i + 1), {0, 0}, gridCell(i), i);
+  screenLabel(s, chestInv, "Chest");
   d.chestInventory = &chestInv;
   GameObject& craft = screenPanel(s, &canvas, "CraftingInventory", 340, {0.6f, 0.75f, 0.55f, 0.95f});
   for (int i = 0; i < kScreenSlots; ++i) recipeButton(s, &craft, i + 1);
+  screenLabel(s, craft, "Crafting");
   d.craftingInventory = &craft;
   // Health top-left: a heart, then the bar, which shrinks towards its left
   // pivot. All three share the bar's parent, which a death hides.
@@ -557,6 +573,17 @@ void buildBelowLevel(Level& L) {
   zone.add<deleteArea>();
 }
 
+// Over the blocks and creatures, under the snow: the cell a click would act on.
+void buildReachOutline(Level& L) {
+  GameObject& o = L.scene.create("reachOutline");
+  auto& picture = o.add<engine::SpriteRenderer>();
+  picture.sprite = art::pictures().cellOutline;
+  picture.drawSize = {kGrid, kGrid};
+  picture.order = 50;
+  picture.enabled = false;
+  o.add<ReachOutline>();
+}
+
 void buildLevelScene(Scene& s, const Content& content, const AdSettings& settings,
                      std::shared_ptr<LevelChoice> choice) {
   Level L{s, content, std::move(choice)};
@@ -569,6 +596,7 @@ void buildLevelScene(Scene& s, const Content& content, const AdSettings& setting
   buildDragIndicator(L);
   buildBelowLevel(L);
   buildReadOnlyNotice(s, *L.canvas);
+  buildReachOutline(L);
 }
 
 // --- the menu scene ---
@@ -598,7 +626,8 @@ void shadowedText(Scene& s, GameObject* parent, const std::string& name, Vec2 an
   text(uiObject(s, parent, name, anchor, offset, size), words, fontSize, c);
 }
 
-// The world behind the menu: sky, sun, clouds and a strip of grassy ground.
+// The world behind the menu: sky, clouds and a strip of grassy ground (the
+// sun is laid out with the menu, in a corner nothing else takes).
 void buildMenuBackdrop(Scene& s) {
   const auto& pics = art::pictures();
   auto picture = [&s](const std::string& name, engine::SpritePtr sprite, Vec2 at, Vec2 size, int order) {
@@ -610,7 +639,6 @@ void buildMenuBackdrop(Scene& s) {
     sr.order = order;
   };
   picture("bg", pics.background, {0, 2}, {60, 16}, -100);
-  picture("sun", pics.sun, {-7.5f, 6.2f}, {2.2f, 2.2f}, -90);
   const std::array<Vec2, 3> clouds{{{-3, 6.6f}, {5.5f, 5.8f}, {10.5f, 7}}};
   for (size_t i = 0; i < clouds.size(); ++i)
     picture("cloud" + std::to_string(i + 1), pics.cloud, clouds[i], {4.8f, 2.4f}, -80);
@@ -623,6 +651,7 @@ void buildMenuBackdrop(Scene& s) {
 
 void buildMenuTitle(Scene& s, GameObject& canvas) {
   const auto& pics = art::pictures();
+  image(uiObject(s, &canvas, "menuSun", {0, 0}, {0, 0}, {108, 108}, {0, 0}), pics.sun, kWhite, false);
   shadowedText(s, &canvas, "title", {0.5f, 0}, {0, 150}, {900, 120}, "LUCKY STICK", 104, {1, 0.84f, 0.22f, 1});
   for (float x : {-450.f, 450.f})
     image(uiObject(s, &canvas, "titleBlock", {0.5f, 0}, {x, 150}, {84, 84}), pics.blocks[size_t(kinds::luckyBlock)],
@@ -735,7 +764,8 @@ void buildPromoPanel(Scene& s, GameObject& canvas, const std::string& target, Ve
   picture.add<Button>();
   GameObject& title = uiObject(s, &root, target + "Text", {0.5f, 0}, {0, 22}, {size.x - 128, 30});  // clear of "AD"
   text(title, caption, 24).enabled = false;
-  GameObject& tapHint = uiObject(s, &root, target + "Text2", {0.5f, 1}, {0, -18}, {size.x, 26});  // below the frame
+  GameObject& tapHint =
+      uiObject(s, &root, target + "Text2", {0.5f, 1}, {0, -18}, {size.x - 32, 26});  // below the frame
   text(tapHint, "tap to play", 20, {1, 0.9f, 0.5f, 1}).enabled = false;
   GameObject& label = uiObject(s, &root, target + "AdLabel", {0, 0}, {32, 20}, {40, 22});
   image(label, nullptr, {0.95f, 0.75f, 0.1f, 1}, false);
@@ -765,6 +795,7 @@ void layOutMenu(Scene& s, GameObject& canvas) {
     layout.blockLeft = blocks[0];
     layout.blockRight = blocks[1];
   }
+  layout.sun = canvas.findChild("menuSun");
   layout.title = canvas.findChild("title");
   layout.titleShadow = canvas.findChild("titleShadow");
   layout.newGame = canvas.findChild("newGame");
@@ -776,6 +807,25 @@ void layOutMenu(Scene& s, GameObject& canvas) {
   layout.promoSimple = canvas.findChild("promoSimplePanel");
   layout.settingsPanel = canvas.findChild("settingsPanel");
   layout.controlsPanel = s.findAny("controlsPanel");
+}
+
+bool among(const std::string& name, std::initializer_list<const char*> names) {
+  return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
+}
+
+// The settings panel stands alone over the sky: the menu's pieces step
+// aside while it is open, all but the two corner buttons; the keys screen,
+// wider, and the start-over question put those away too.
+void putAwayBehind(Scene& s, GameObject& canvas, GameObject& settingsPanel) {
+  std::vector<engine::ObjectRef> behind;
+  for (GameObject* c : canvas.children())
+    if (c != &settingsPanel && !among(c->name(), {"quitButton", "settingsButton", "newGameSure", "controlsScreen"}))
+      behind.push_back(c);
+  settingsPanel.add<HideWhileShown>().behind = behind;
+  behind.push_back(canvas.findChild("quitButton"));
+  behind.push_back(canvas.findChild("settingsButton"));
+  if (GameObject* keys = s.findAny("controlsScreen")) keys->add<HideWhileShown>().behind = behind;
+  if (GameObject* sure = canvas.findChild("newGameSure")) sure->add<HideWhileShown>().behind = behind;
 }
 
 void buildMenuScene(Scene& s, const AdSettings& settings) {
@@ -802,6 +852,7 @@ void buildMenuScene(Scene& s, const AdSettings& settings) {
   GameObject& sure = buildNewGameSure(s, canvas);
   layOutMenu(s, canvas);
   buildReadOnlyNotice(s, canvas);
+  putAwayBehind(s, canvas, settingsPanel);
   s.create("menuPanels").add<StartHidden>().panels = {&settingsPanel, &sure};
   GameObject* left = s.findAny("Left");
   for (GameObject* o : s.objects())

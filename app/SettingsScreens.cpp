@@ -25,7 +25,7 @@ constexpr engine::Color kCaption{1, 1, 1, 1};
 constexpr engine::Color kOutline{1, 1, 1, 0.16f};  // what the editor shows but cannot move
 constexpr float kCaptionWidth = 250;
 constexpr float kRowHeight = 40;
-constexpr float kCell = 116, kCellGap = 8, kLabelWidth = 170;
+constexpr float kCell = 112, kCellGap = 8, kLabelWidth = 170;
 
 void caption(Scene& s, GameObject& panel, const std::string& name, float y, const std::string& words) {
   text(uiObject(s, &panel, name, {0, 0}, {60, y}, {kCaptionWidth, 60}, {0, 0.5f}), words, 36, kCaption,

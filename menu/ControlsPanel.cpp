@@ -13,7 +13,8 @@ using engine::GameObject;
 
 namespace {
 
-constexpr float kTop = 96, kRowPitch = 46, kRowWidth = 544, kColumnGap = 40, kSide = 16;
+// kRowWidth: the label and three boxes of a row, as the screen builds them.
+constexpr float kTop = 96, kRowPitch = 46, kRowWidth = 530, kColumnGap = 40;
 constexpr int kFirstColumnRows = 10;  // moves and actions; the slots go beside them
 constexpr std::string_view kGiveUpKey = "Escape";  // gives up a pick rather than being bound
 const char* kIdleHint = "Pick a box, then press the new key or button";
@@ -103,7 +104,11 @@ void ControlsPanel::refresh() {
   setText(hint.get(), words);
 }
 
+// The rows centred between the frame's sides.
 void ControlsPanel::arrange(int columns) {
+  const auto* box = gameObject().get<engine::RectTransform>();
+  const float used = columns > 1 ? 2 * kRowWidth + kColumnGap : kRowWidth;
+  const float side = box ? (box->size.x - used) / 2 : 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     GameObject* row = rows[i].get();
     auto* rt = row ? row->get<engine::RectTransform>() : nullptr;
@@ -112,7 +117,7 @@ void ControlsPanel::arrange(int columns) {
     const size_t line = second ? i - kFirstColumnRows : i;
     rt->anchor = {0, 0};
     rt->pivot = {0, 0};
-    rt->offset = {kSide + (second ? kRowWidth + kColumnGap : 0), kTop + kRowPitch * float(line)};
+    rt->offset = {side + (second ? kRowWidth + kColumnGap : 0), kTop + kRowPitch * float(line)};
   }
 }
 

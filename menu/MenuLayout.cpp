@@ -17,7 +17,7 @@ using engine::Vec2;
 namespace {
 
 constexpr float kMargin = 16;
-constexpr float kQuit = 84, kSettings = 100, kBlock = 84;
+constexpr float kQuit = 84, kSettings = 100, kBlock = 84, kSun = 108;
 constexpr Vec2 kButton{380, 100}, kChooser{340, 300}, kPromoWeighted{300, 230}, kPromoSimple{300, 170};
 constexpr Vec2 kSettingsPanel{620, 640};
 constexpr Vec2 kControlsWide{1160, 640}, kControlsTall{620, 1000};
@@ -68,7 +68,8 @@ void setFont(GameObject* o, float size) {
 }  // namespace
 
 std::vector<Rect> MenuPlan::screenRects() const {
-  return {quit, settingsButton, title, blockLeft, blockRight, newGame, loadGame, chooser, promoWeighted, promoSimple};
+  return {sun,     quit,     settingsButton, title,         blockLeft,  blockRight,
+          newGame, loadGame, chooser,        promoWeighted, promoSimple};
 }
 
 MenuPlan planMenu(Vec2 screen, float wantedScale) {
@@ -81,6 +82,7 @@ MenuPlan planMenu(Vec2 screen, float wantedScale) {
   p.quit = {p.canvas.x - kMargin - kQuit, kMargin, kQuit, kQuit};
   p.settingsButton = {kMargin, p.canvas.y - kMargin - kSettings, kSettings, kSettings};
   p.settingsPanel = centredIn(p.canvas, kSettingsPanel);
+  p.sun = {kMargin, kMargin, kSun, kSun};  // the corner left of the title, free at any shape
   if (tall)
     planTall(p);
   else
@@ -103,6 +105,7 @@ void MenuLayout::layOut() {
   laidOutFor_ = engine().screenSize();
   plan_ = planMenu(laidOutFor_, uiScaleFactor(uiScale_));
   if (auto* rt = gameObject().get<engine::RectTransform>()) rt->canvasScale = plan_.canvasScale;
+  place(sun.get(), plan_.sun);
   place(title.get(), plan_.title);
   const float drop = plan_.titleFont / 18;  // the shadow sits just below and right
   place(titleShadow.get(), {plan_.title.x + drop, plan_.title.y + drop, plan_.title.w, plan_.title.h});

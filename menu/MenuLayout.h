@@ -16,7 +16,7 @@ struct MenuPlan {
   engine::Vec2 canvas;
   bool portrait = false;
   float titleFont = 0;
-  engine::Rect quit, settingsButton, title, blockLeft, blockRight, newGame, loadGame, chooser, promoWeighted,
+  engine::Rect sun, quit, settingsButton, title, blockLeft, blockRight, newGame, loadGame, chooser, promoWeighted,
       promoSimple;
   engine::Rect settingsPanel, controlsPanel;  // modal, one at a time
 
@@ -31,7 +31,7 @@ MenuPlan planMenu(engine::Vec2 screen, float wantedScale);
 class MenuLayout : public engine::Behaviour<MenuLayout> {
  public:
   // --- set when the scene is built ---
-  engine::ObjectRef title, titleShadow, blockLeft, blockRight, newGame, loadGame, chooser, settingsButton, quit,
+  engine::ObjectRef sun, title, titleShadow, blockLeft, blockRight, newGame, loadGame, chooser, settingsButton, quit,
       promoWeighted, promoSimple, settingsPanel, controlsPanel;
 
   void awake() override;

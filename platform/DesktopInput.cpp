@@ -62,6 +62,10 @@ void DesktopInput::handle(const SDL_Event& e, Engine& engine) {
       break;
     case SDL_WINDOWEVENT:
       if (window_) window_->handle(e);
+      // What the window showed may be gone: the next frame is drawn whatever it holds.
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+        engine.redrawNextFrame();
       // Keys let go while another window has the focus never come back up.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         in.setFocusLost();

@@ -10,10 +10,18 @@ namespace engine {
 namespace {
 // Each edge on its nearest pixel, so two blocks that meet in the world
 // share one pixel edge: a block a fractional number of pixels wide would
-// otherwise leave a hairline of sky beside it.
+// otherwise leave a hairline of sky beside it. An edge that falls halfway
+// between two pixels is computed a hair apart from each side (float noise),
+// so there a picture takes the pixel on both sides: the two overlap by one
+// pixel rather than leave one empty.
+constexpr float kHalfwayTie = 0.01f;
+bool nearHalfway(float v) { return std::fabs(v - std::floor(v) - 0.5f) < kHalfwayTie; }
+float lowEdge(float v) { return nearHalfway(v) ? std::floor(v) : std::round(v); }
+float highEdge(float v) { return nearHalfway(v) ? std::ceil(v) : std::round(v); }
+
 Rect onWholePixels(Rect r) {
-  const float left = std::round(r.x), top = std::round(r.y);
-  return {left, top, std::round(r.x + r.w) - left, std::round(r.y + r.h) - top};
+  const float left = lowEdge(r.x), top = lowEdge(r.y);
+  return {left, top, highEdge(r.x + r.w) - left, highEdge(r.y + r.h) - top};
 }
 
 struct WorldItem {
@@ -29,13 +37,17 @@ void Engine::renderFrame() {
   if (!scene_ || !render_->drawsAnything()) return;
   GameObject* cam = scene_->mainCamera();
   Camera* c = cam ? cam->get<Camera>() : nullptr;
-  render_->beginFrame(c ? c->clear : Color{0, 0, 0, 1});
-  drawWorld();
-  drawUi();
-  render_->endFrame();
+  FrameRecorder& r = *recorder_;
+  r.beginFrame(c ? c->clear : Color{0, 0, 0, 1});
+  drawWorld(r);
+  drawUi(r);
+  r.endFrame();
+  if (r.sameAsBefore() && !redrawNext_ && !render_->wantsFrame()) return;
+  redrawNext_ = false;
+  r.replay(*render_);
 }
 
-void Engine::drawWorld() {
+void Engine::drawWorld(RenderBackend& out) {
   GameObject* cam = scene_->mainCamera();
   Camera* c = cam ? cam->get<Camera>() : nullptr;
   if (!c) return;
@@ -75,9 +87,9 @@ void Engine::drawWorld() {
       const Vec2 pivot = s->sprite->pivot;
       const float px = scale.x < 0 ? 1 - pivot.x : pivot.x;  // a mirrored picture mirrors its pivot
       const Rect r = onWholePixels({centre.x - w * px, centre.y - h * (1 - pivot.y), w, h});
-      if (visible(r)) render_->drawSprite(*s->sprite, r, s->color, scale.x < 0);
+      if (visible(r)) out.drawSprite(*s->sprite, r, s->color, scale.x < 0);
     } else if (auto* t = dynamic_cast<TextMesh*>(it.what)) {
-      render_->drawText(t->text, centre, t->height * ppu * std::fabs(scale.y), t->color, TextAlign::Center);
+      out.drawText(t->text, centre, t->height * ppu * std::fabs(scale.y), t->color, TextAlign::Center);
     } else if (auto* p = dynamic_cast<ParticleEffect*>(it.what)) {
       float w = p->size * ppu;
       for (auto& q : p->particles) {
@@ -85,7 +97,7 @@ void Engine::drawWorld() {
         Color col = p->color;
         col.a *= 1 - q.age / q.life;
         Rect r{sp.x - w / 2, sp.y - w / 2, w, w};
-        if (visible(r)) render_->drawSprite(*p->sprite, r, col, false);
+        if (visible(r)) out.drawSprite(*p->sprite, r, col, false);
       }
     }
   }
@@ -103,11 +115,46 @@ void drawUiText(RenderBackend& r, const Text& t, Vec2 at, float pixelHeight) {
   r.drawText(t.text, at, pixelHeight, t.color, t.align);
 }
 
-void drawUiTree(RenderBackend& r, GameObject& o, Rect parent, Vec2 screen) {
+// The nine pieces of a sliced picture (corners, edges, middle), row by row.
+std::vector<SpritePtr> slicePieces(const Sprite& s) {
+  const int b = std::clamp(s.slice, 0, std::min(s.width, s.height) / 2);
+  const int xs[] = {0, b, s.width - b, s.width}, ys[] = {0, b, s.height - b, s.height};
+  std::vector<SpritePtr> out;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      const int w = xs[col + 1] - xs[col], h = ys[row + 1] - ys[row];
+      auto piece = Sprite::make(s.name + ".slice", std::max(w, 1), std::max(h, 1));
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          piece->at(x, y) = s.pixels[size_t(ys[row] + y) * size_t(s.width) + size_t(xs[col] + x)];
+      out.push_back(std::move(piece));
+    }
+  return out;
+}
+
+// Edges on whole pixels, so the pieces meet without a seam.
+void drawSliced(RenderBackend& r, SliceCache& cache, const Image& img, Rect rect, float unit) {
+  const Sprite& s = *img.sprite;
+  auto it = cache.find(s.id);
+  if (it == cache.end()) it = cache.emplace(s.id, slicePieces(s)).first;
+  const float edge = std::min({float(s.slice) * s.sliceScale * unit, rect.w / 2, rect.h / 2});
+  const float xs[] = {std::round(rect.x), std::round(rect.x + edge), std::round(rect.x + rect.w - edge),
+                      std::round(rect.x + rect.w)};
+  const float ys[] = {std::round(rect.y), std::round(rect.y + edge), std::round(rect.y + rect.h - edge),
+                      std::round(rect.y + rect.h)};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      r.drawSprite(*it->second[size_t(row * 3 + col)], {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+                   img.color, false);
+}
+
+void drawUiTree(RenderBackend& r, SliceCache& cache, GameObject& o, Rect parent, Vec2 screen) {
   if (!o.activeSelf() || !o.alive()) return;
   Rect rect = uiRectIn(o, parent, screen);
   if (auto* img = o.get<Image>(); img && img->enabled) {
-    if (img->sprite)
+    if (img->sprite && img->sprite->slice > 0)
+      drawSliced(r, cache, *img, rect, uiUnit(o, screen));
+    else if (img->sprite)
       r.drawSprite(*img->sprite, rect, img->color, false);
     else
       r.fillRect(rect, img->color);
@@ -118,14 +165,14 @@ void drawUiTree(RenderBackend& r, GameObject& o, Rect parent, Vec2 screen) {
                                              : rect.center();
     drawUiText(r, *t, at, t->fontSize * uiUnit(o, screen));
   }
-  for (auto* c : o.children()) drawUiTree(r, *c, rect, screen);
+  for (auto* c : o.children()) drawUiTree(r, cache, *c, rect, screen);
 }
 }  // namespace
 
-void Engine::drawUi() {
+void Engine::drawUi(RenderBackend& r) {
   Vec2 screen = screenSize();
   scene_->uiRoots().forEach([&](const PassList<GameObject>::Entry& e) {
-    if (!e.object->parent()) drawUiTree(*render_, *e.object, {0, 0, screen.x, screen.y}, screen);
+    if (!e.object->parent()) drawUiTree(r, sliceCache_, *e.object, {0, 0, screen.x, screen.y}, screen);
   });
 }
 

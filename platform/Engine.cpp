@@ -25,6 +25,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<RenderBackend> render, std::
       random_(config.seed),
       bindings_(InputBindings::load(*store_)),
       links_(config.openLinks) {
+  recorder_ = std::make_unique<FrameRecorder>(*render_);
   auto gameTime = [this] { return time_.time; };
   ads_ = std::make_unique<AdServices>(std::make_unique<FakeAdMob>(gameTime, config.adFill),
                                       std::make_unique<FakeMax>(gameTime, config.adFill));

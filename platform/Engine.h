@@ -4,11 +4,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/Ads.h"
 #include "platform/Audio.h"
+#include "platform/FrameRecorder.h"
 #include "platform/Input.h"
 #include "platform/InputBindings.h"
 #include "platform/Keyboard.h"
@@ -96,8 +98,13 @@ class Engine {
 
   // One whole frame of `realDt` unscaled seconds. Input must already be fed.
   void frame(double realDt);
-  // Draws the current scene through the render backend.
+  // Draws the current scene through the render backend, unless it would
+  // draw exactly what the previous frame drew (nothing moves, as in a paused
+  // level): the picture on show is then left as it is.
   void renderFrame();
+  // The next frame is drawn even if unchanged: the window lost its picture
+  // (uncovered, restored, resized).
+  void redrawNextFrame() { redrawNext_ = true; }
 
   Vec2 screenSize() const { return render_->outputSize(); }
   Vec2 screenToWorld(Vec2 screenPoint) const;
@@ -120,12 +127,15 @@ class Engine {
   void runFixedSteps();
   void advanceEffects(float dt);
   void simulateParticles(ParticleEffect& p, Vec3 at, float dt);
-  void drawWorld();
-  void drawUi();
+  void drawWorld(RenderBackend& r);
+  void drawUi(RenderBackend& r);
   void applyPendingLoad();
 
   EngineConfig config_;
   std::unique_ptr<RenderBackend> render_;
+  SliceCache sliceCache_;  // the pieces of sliced UI pictures, by sprite id
+  std::unique_ptr<FrameRecorder> recorder_;  // a frame is taken down first, drawn only when it changed
+  bool redrawNext_ = true;
   std::unique_ptr<AudioBackend> audio_;
   std::unique_ptr<Store> store_;
   Time time_;

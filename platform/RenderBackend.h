@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -19,10 +20,17 @@ struct Sprite {
   // The point of the picture that sits on its object's position, as fractions
   // from the bottom-left corner. UI images fill their rect and ignore it.
   Vec2 pivot{0.5f, 0.5f};
+  // A UI image stretches only the middle of the picture: this many pixels
+  // at each edge (corners whole) keep `sliceScale` reference pixels each, so
+  // a frame's border is as thin on a wide panel as on a small one.
+  int slice = 0;
+  float sliceScale = 1;
   static std::shared_ptr<Sprite> make(std::string name, int w, int h);
   uint32_t& at(int x, int y) { return pixels[size_t(y) * width + x]; }
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
+// The nine pieces a sliced picture is drawn from, made once per picture.
+using SliceCache = std::unordered_map<uint32_t, std::vector<SpritePtr>>;
 
 enum class TextAlign { Left, Center, Right };
 
@@ -43,6 +51,9 @@ class RenderBackend {
   // Writes the last finished frame as PNG; false (with a message on stderr) on failure.
   virtual bool saveScreenshot(const std::string& path) = 0;
   virtual bool drawsAnything() const { return true; }
+  // The next frame must reach the backend even if it is unchanged (a
+  // screenshot of it was asked for).
+  virtual bool wantsFrame() const { return false; }
 };
 
 // Headless without pictures: accepts everything, draws nothing.

@@ -55,6 +55,7 @@ class SdlRender : public RenderBackend {
   // Mouse positions come in window points; drawing is in output pixels.
   Vec2 windowToOutput(Vec2 windowPoint) const;
   void captureNextFrame() { captureNext_ = true; }
+  bool wantsFrame() const override { return captureNext_; }
 
  private:
   struct Caches;

@@ -5,6 +5,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
+#include "platform/Render.h"
+#include "platform/SdlRender.h"
 #include "tests/support/Program.h"
+#include "world/LevelLayouts.h"
 
 namespace {
 
@@ -64,6 +69,7 @@ struct Case {
 TEST(BlockSeams, NoSkyShowsBetweenTwoGroundBlocksAtFractionalBlockSizes) {
   const Case cases[] = {{"1000x900", 1000, 900, ""},  // blocks 111.1 px wide
                         {"1688x780", 1688, 780, ""},
+                        {"2560x1080", 2560, 1080, ""},              // edges exactly halfway between two pixels
                         {"1280x720", 1280, 720, "t=0 joy 1 0\n"}};  // walking: the camera between pixels
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -109,6 +115,55 @@ TEST(BlockSeams, NoSkyShowsBetweenTwoGroundBlocksAtFractionalBlockSizes) {
     EXPECT_GE(seams, 3);
     EXPECT_EQ(skies, 0) << "sky pixels in the seams";
     SDL_FreeSurface(shot);
+  }
+}
+
+// A row of opaque blocks under a camera that moves a little at a time: at
+// every step the row is whole, even where block edges fall halfway
+// between two pixels (2560x1080: blocks 135 px, edges at .5) and float
+// noise puts the two sides of one edge on either side of the halfway mark.
+TEST(BlockSeams, ARowOfBlocksStaysWholeAsTheCameraMovesBetweenPixels) {
+  for (auto [w, h] : {std::pair{2560, 1080}, {1688, 780}, {1000, 900}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    auto render = engine::SdlRender::createOffscreen(w, h);
+    ASSERT_TRUE(render);
+    engine::SdlRender* sdl = render.get();
+    engine::EngineConfig cfg;
+    cfg.screen = {float(w), float(h)};
+    engine::Engine e(cfg, std::move(render), nullptr, nullptr);
+    auto red = engine::Sprite::make("red", 16, 16);
+    std::fill(red->pixels.begin(), red->pixels.end(), 0xd02020ffu);
+    e.registerScene("row", 0, [red](engine::Scene& s) {
+      engine::GameObject& cam = s.create("cam");
+      cam.add<engine::Camera>().clear = engine::Color::rgb8(40, 120, 240);
+      s.setMainCamera(cam);
+      for (int k = -20; k <= 120; ++k) {  // far out too, where positions carry more float noise
+        engine::GameObject& b = s.create("block");
+        b.setLocalPosition({game::cellCoord(k), 0, 0});
+        auto& sr = b.add<engine::SpriteRenderer>();
+        sr.sprite = red;
+        sr.drawSize = {game::kGrid, game::kGrid};
+      }
+    });
+    e.loadSceneNow("row");
+    testsupport::Program files;
+    int gaps = 0;
+    for (int step = 0; step < 12; ++step) {
+      e.scene().mainCamera()->setLocalPosition({0.0137f * float(step) + 160.f * float(step % 3 == 2), 0, -10});
+      e.renderFrame();
+      const std::string shot = files.path("row.png");
+      ASSERT_TRUE(sdl->saveScreenshot(shot));
+      SDL_Surface* raw = IMG_Load(shot.c_str());
+      SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+      if (raw) SDL_FreeSurface(raw);
+      ASSERT_TRUE(rgba);
+      const auto* row = static_cast<const Uint8*>(rgba->pixels) + (h / 2) * rgba->pitch;
+      for (int x = 0; x < w; ++x)
+        if (row[x * 4 + 2] > row[x * 4] && gaps++ == 0)
+          ADD_FAILURE() << "sky at x " << x << " with the camera at step " << step;
+      SDL_FreeSurface(rgba);
+    }
+    EXPECT_EQ(gaps, 0);
   }
 }
 

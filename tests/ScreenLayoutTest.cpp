@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "app/Art.h"
 #include "menu/UiSettings.h"
 #include "platform/Fonts.h"
 #include "platform/Ui.h"
@@ -67,6 +71,19 @@ struct Piece {
   Rect rect;
 };
 
+// The inside of a panel frame drawn with the panel picture: what it holds
+// keeps off its painted border (a light line round it, a second row along
+// the top), however the picture is stretched or sliced.
+std::optional<Rect> insideFrame(const GameObject& o, Rect r, Vec2 screen) {
+  const auto* img = o.get<engine::Image>();
+  const engine::Sprite* panel = art::pictures().panel.get();
+  if (!img || !img->enabled || img->sprite.get() != panel) return std::nullopt;
+  const float unit = engine::uiUnit(o, screen);
+  const float px = panel->slice > 0 ? panel->sliceScale * unit : r.w / float(panel->width);
+  const float py = panel->slice > 0 ? panel->sliceScale * unit : r.h / float(panel->height);
+  return Rect{r.x + px, r.y + 2 * py, r.w - 2 * px, r.h - 3 * py};
+}
+
 std::string describe(const Piece& p) {
   char buf[160];
   std::snprintf(buf, sizeof buf, "%s [%.0f %.0f %.0f %.0f]", p.obj->name().c_str(), p.rect.x, p.rect.y, p.rect.w,
@@ -76,7 +93,8 @@ std::string describe(const Piece& p) {
 
 class LayoutCheck {
  public:
-  LayoutCheck(engine::Scene& scene, Vec2 screen) : scene_(scene), screen_(screen) {}
+  LayoutCheck(engine::Scene& scene, Vec2 screen, bool textSizes = true)
+      : scene_(scene), screen_(screen), textSizes_(textSizes) {}
 
   std::vector<std::string> problems() {
     const Rect whole{0, 0, screen_.x, screen_.y};
@@ -90,6 +108,7 @@ class LayoutCheck {
       std::vector<Piece> pieces;
       for (const GameObject* c : layer.obj->children()) collect(*c, layer.rect, pieces);
       checkSide(pieces, layer.rect);
+      checkNothingPokesOut(top, boxesOf(layer, pieces));
     }
     return problems_;
   }
@@ -112,6 +131,24 @@ class LayoutCheck {
     if (visibleImage(o) || visibleText(o) || o.get<engine::Button>() || !o.children().empty()) out.push_back({&o, r});
   }
 
+  // What a layer draws over the screen: a modal panel itself, or the
+  // panels a veil holds.
+  static std::vector<Piece> boxesOf(const Piece& layer, const std::vector<Piece>& pieces) {
+    if (!isGroup(*layer.obj)) return {layer};
+    std::vector<Piece> boxes;
+    for (const Piece& p : pieces)
+      if (visibleImage(*p.obj) && !p.obj->children().empty() && !p.obj->get<engine::Button>()) boxes.push_back(p);
+    return boxes;
+  }
+
+  // A piece of the screen below either lies wholly under a panel or clear of it.
+  void checkNothingPokesOut(const std::vector<Piece>& below, const std::vector<Piece>& boxes) {
+    for (const Piece& box : boxes)
+      for (const Piece& p : below)
+        if (shareArea(p.rect, box.rect) && !insideOf(p.rect, box.rect))
+          problems_.push_back(describe(p) + " pokes out from behind " + describe(box));
+  }
+
   // Overlapping is fine where one piece is a backdrop wholly behind the other.
   static bool clash(const Piece& a, const Piece& b) {
     if (isOverlay(*a.obj) || isOverlay(*b.obj) || !shareArea(a.rect, b.rect)) return false;
@@ -123,6 +160,10 @@ class LayoutCheck {
     for (size_t i = 0; i < pieces.size(); ++i) {
       const Piece& a = pieces[i];
       if (!insideOf(a.rect, within)) problems_.push_back(describe(a) + " leaves its place");
+      if (auto inner = isBackdrop(*a.obj) ? insideFrame(*a.obj, a.rect, screen_) : std::nullopt)
+        for (const Piece& b : pieces)
+          if (&b != &a && !isOverlay(*b.obj) && insideOf(b.rect, a.rect) && !insideOf(b.rect, *inner))
+            problems_.push_back(describe(b) + " lies on the frame of " + describe(a));
       checkText(a);
       for (size_t j = i + 1; j < pieces.size(); ++j)
         if (clash(a, pieces[j])) problems_.push_back(describe(a) + " overlaps " + describe(pieces[j]));
@@ -135,18 +176,47 @@ class LayoutCheck {
   void checkInside(const Piece& p) {
     std::vector<Piece> children;
     for (const GameObject* c : p.obj->children()) collect(*c, p.rect, children);
-    if (!p.obj->get<engine::Button>()) return checkSide(children, p.rect);
+    if (!p.obj->get<engine::Button>()) {
+      if (auto inner = insideFrame(*p.obj, p.rect, screen_))
+        for (const Piece& c : children)
+          if (!isOverlay(*c.obj) && !insideOf(c.rect, *inner))
+            problems_.push_back(describe(c) + " lies on the frame of " + describe(p));
+      return checkSide(children, p.rect);
+    }
+    if (p.obj->findChild("cost")) checkRecipeTile(children);
     for (const Piece& c : children) {
       checkText(c);
       checkInside(c);
     }
   }
 
+  // A recipe's cost, product and count each read on their own: no two of
+  // them (a text by the width it is drawn) share a pixel.
+  void checkRecipeTile(const std::vector<Piece>& pieces) {
+    std::vector<Piece> drawn;
+    for (const Piece& c : pieces) drawn.push_back({c.obj, drawnBox(c)});
+    for (size_t i = 0; i < drawn.size(); ++i)
+      for (size_t j = i + 1; j < drawn.size(); ++j)
+        if (shareArea(drawn[i].rect, drawn[j].rect))
+          problems_.push_back("recipe tile: " + describe(drawn[i]) + " overlaps " + describe(drawn[j]));
+  }
+
+  // Where a text's letters go in its place: its width by its alignment.
+  Rect drawnBox(const Piece& p) {
+    const auto* t = p.obj->get<engine::Text>();
+    if (!visibleText(*p.obj)) return p.rect;
+    const float w = std::min(p.rect.w, meter_.width(t->text, t->fontSize * engine::uiUnit(*p.obj, screen_)));
+    const float x = t->align == engine::TextAlign::Left    ? p.rect.x
+                    : t->align == engine::TextAlign::Right ? p.rect.x + p.rect.w - w
+                                                           : p.rect.x + (p.rect.w - w) / 2;
+    return {x, p.rect.y, w, p.rect.h};
+  }
+
   void checkText(const Piece& p) {
     if (!visibleText(*p.obj)) return;
     const auto* t = p.obj->get<engine::Text>();
     const float px = t->fontSize * engine::uiUnit(*p.obj, screen_);
-    if (px < kMinTextPixels) problems_.push_back(describe(p) + " '" + t->text + "' is too small to read");
+    if (textSizes_ && px < kMinTextPixels) problems_.push_back(describe(p) + " '" + t->text + "' is too small to read");
     const float w = meter_.width(t->text, px);
     if (w > p.rect.w + kSlack)
       problems_.push_back(describe(p) + " '" + t->text + "' is " + std::to_string(int(w)) + " px wide");
@@ -162,6 +232,7 @@ class LayoutCheck {
 
   engine::Scene& scene_;
   Vec2 screen_;
+  bool textSizes_;
   engine::TextMeter meter_;
   std::vector<Piece> layers_;
   std::vector<std::string> problems_;
@@ -216,6 +287,9 @@ void bringAbout(GameWorld& g, Moment m) {
 
 struct Shape {
   int w, h;
+  // The phone page's fonts are the phone's own business (its text sizes
+  // are checked on the page); here it is held to the overlaps only.
+  bool textSizes = true;
 };
 
 testsupport::WorldSetup sized(const Shape& s) {
@@ -229,16 +303,39 @@ std::string label(const Shape& s, int level, Moment m) {
 }
 
 void expectClean(GameWorld& g, const Shape& s, const std::string& what) {
-  LayoutCheck check(g.scene(), {float(s.w), float(s.h)});
+  LayoutCheck check(g.scene(), {float(s.w), float(s.h)}, s.textSizes);
   for (const std::string& p : check.problems()) ADD_FAILURE() << what << ": " << p;
 }
 
-constexpr Shape kShapes[] = {{1280, 720}, {1920, 1080}, {800, 600}, {2560, 1080}, {720, 1280}};
+// The phone page's 844x390 too: the page's canvas is laid out the same way.
+constexpr Shape kShapes[] = {{1280, 720}, {1920, 1080}, {800, 600},       {2560, 1080},
+                             {720, 1280}, {1024, 768},  {844, 390, false}};
 constexpr int kLevels[] = {1, 7, 20};
 constexpr Moment kMoments[] = {Moment::Playing, Moment::InventoryAndChest, Moment::InventoryAndCrafting,
                                Moment::Paused,  Moment::Completed,         Moment::Failed};
 
 class EveryShape : public ::testing::TestWithParam<Shape> {};
+
+// Where a world picture lands on the screen.
+Rect onScreen(GameWorld& g, const GameObject& o) {
+  const auto* sr = o.get<engine::SpriteRenderer>();
+  const Vec2 scale = o.lossyScale(), pivot = sr->sprite->pivot;
+  const float w = sr->drawSize.x * std::fabs(scale.x), h = sr->drawSize.y * std::fabs(scale.y);
+  const Vec2 p = o.position().xy();
+  const Vec2 topLeft = g.engine().worldToScreen({p.x - w * pivot.x, p.y + h * (1 - pivot.y)});
+  const Vec2 bottomRight = g.engine().worldToScreen({p.x + w * (1 - pivot.x), p.y - h * pivot.y});
+  return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+}
+
+// The paused level leaves the stick in sight: its words and its button
+// keep off the player, who stands in the middle.
+void expectStickInSight(GameWorld& g, const std::string& what) {
+  const GameObject& stick = g.player()->gameObject();
+  const Rect body = onScreen(g, stick);
+  for (const char* piece : {"pausedTitle", "pauseHint", "backButton"})
+    EXPECT_FALSE(game::overlaps(body, engine::uiRect(*g.scene().findAny(piece), g.engine().screenSize())))
+        << what << ": " << piece << " lies over the stick";
+}
 
 TEST_P(EveryShape, NoTwoPiecesOverlapAndEveryTextFitsOnLevelsOneSevenAndTwentyAtEveryMoment) {
   const Shape s = GetParam();
@@ -247,6 +344,7 @@ TEST_P(EveryShape, NoTwoPiecesOverlapAndEveryTextFitsOnLevelsOneSevenAndTwentyAt
       GameWorld g(level, {}, 1, "Staza1", sized(s));
       bringAbout(g, m);
       expectClean(g, s, label(s, level, m));
+      if (m == Moment::Paused) expectStickInSight(g, label(s, level, m));
     }
 }
 
@@ -308,6 +406,41 @@ TEST_P(EveryShape, TheMenuNeverOverlapsItselfWithAnyPanelOpen) {
       EXPECT_FALSE(game::overlaps(engine::uiRect(*g.scene().find("settingsButton"), g.engine().screenSize()),
                                   engine::uiRect(*g.scene().find("settingsPanel"), g.engine().screenSize())));
     }
+  }
+}
+
+// The sun of the menu's sky shows whole: no piece of the menu covers it.
+TEST_P(EveryShape, TheMenuSunShowsWhole) {
+  const Shape s = GetParam();
+  GameWorld g(1, {}, 1, "Menu", sized(s));
+  g.frames(2);
+  const Vec2 screen = g.engine().screenSize();
+  GameObject* world = g.scene().findAny("sun");
+  GameObject* ui = g.scene().findAny("menuSun");
+  ASSERT_TRUE(world || ui);
+  const Rect sun = ui ? engine::uiRect(*ui, screen) : onScreen(g, *world);
+  for (const char* piece : {"colorChooser", "title", "titleShadow", "newGame", "loadGame", "quitButton",
+                            "settingsButton", "promoWeightedPanel", "promoSimplePanel"})
+    EXPECT_FALSE(game::overlaps(sun, engine::uiRect(*g.scene().findAny(piece), screen))) << piece;
+  for (GameObject* o : g.scene().objects())
+    if (o->name() == "titleBlock") {
+      EXPECT_FALSE(game::overlaps(sun, engine::uiRect(*o, screen))) << "titleBlock";
+    }
+}
+
+// Each two-row screen says what it is.
+TEST(ScreenLayout, TheInventoryChestAndCraftingScreensNameThemselves) {
+  for (auto [moment, screen, words] : {std::tuple{Moment::InventoryAndChest, "ChestInventory", "Chest"},
+                                       {Moment::InventoryAndCrafting, "CraftingInventory", "Crafting"},
+                                       {Moment::InventoryAndChest, "LongInventory", "Inventory"}}) {
+    GameWorld g(1);
+    bringAbout(g, moment);
+    GameObject* panel = g.scene().findAny(screen);
+    ASSERT_TRUE(panel && panel->activeInHierarchy()) << screen;
+    bool named = false;
+    for (const GameObject* c : panel->children())
+      if (const auto* t = c->get<engine::Text>(); t && c->activeSelf() && t->enabled && t->text == words) named = true;
+    EXPECT_TRUE(named) << screen << " should say " << words;
   }
 }
 

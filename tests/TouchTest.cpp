@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -490,4 +491,54 @@ TEST(Touch, ATapOnTheInventoryBarNeverReachesTheWorldBelowIt) {
   b.d().inventoryShortButtons[0]->parent()->setActive(false);
   b.g.tapScreen(screen);
   EXPECT_FALSE(exists(stone));
+}
+
+// With a mouse, the cell a click would act on is outlined while the pointer
+// rests on it, and nothing is outlined where a click would do nothing;
+// a touch screen shows no outline at all.
+TEST(Touch, TheMouseOutlinesTheCellAClickWouldActOnAndOnlyThat) {
+  const struct {
+    const char* name;
+    Vec2 pointer;  // world point under the pointer
+    int selected;  // kind in the selected slot, kNone for an empty slot
+    bool touchScreen;
+    std::optional<Vec2> outlined;
+  } cases[] = {
+      {"a block within reach", cell(1, 1), kNone, false, cell(1, 1)},
+      {"a block out of reach", cell(-3, 1), kNone, false, std::nullopt},
+      {"TNT within reach", cell(-1, 1), kNone, false, std::nullopt},
+      {"empty space within reach, something to place", cell(1, 3) + Vec2{0.5f, -0.4f}, kinds::stone, false, cell(1, 3)},
+      {"empty space within reach, nothing to place", cell(1, 3), kNone, false, std::nullopt},
+      {"empty space out of reach", cell(3, 4), kinds::stone, false, std::nullopt},
+      {"a block within reach, by touch", cell(1, 1), kNone, true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bench b;
+    b.block(kinds::stone, cell(1, 1));
+    b.block(kinds::stone, cell(-3, 1));
+    b.block(kinds::tnt, cell(-1, 1));
+    if (c.selected == kNone)
+      b.select(0, nullptr, 0, 0);
+    else
+      b.select(0, "stone", 5, c.selected);
+    b.g.input().setTouchScreen(c.touchScreen);
+    b.g.frame([&] { b.g.input().setPointerPosition(b.g.engine().worldToScreen(c.pointer)); });
+    GameObject* outline = b.g.scene().findAny("reachOutline");
+    ASSERT_NE(outline, nullptr);
+    const bool shown = outline->get<engine::SpriteRenderer>()->enabled;
+    EXPECT_EQ(shown, c.outlined.has_value());
+    if (shown && c.outlined) {
+      EXPECT_NEAR(outline->position().x, c.outlined->x, 1e-4f);
+      EXPECT_NEAR(outline->position().y, c.outlined->y, 1e-4f);
+    }
+  }
+}
+
+TEST(Touch, NoCellIsOutlinedWhileThePointerIsOnTheHud) {
+  Bench b;
+  b.select(0, "stone", 5, kinds::stone);
+  const engine::Rect pause = engine::uiRect(*b.g.scene().findAny("pauseButton"), b.g.engine().screenSize());
+  b.g.frame([&] { b.g.input().setPointerPosition(pause.center()); });
+  EXPECT_FALSE(b.g.scene().findAny("reachOutline")->get<engine::SpriteRenderer>()->enabled);
 }

@@ -19,9 +19,11 @@ constexpr int kBarSlots = 7;
 constexpr float kSlotInset = 8;        // a slot is this much smaller than the pitch
 constexpr float kPictureShare = 0.7f;  // of the slot's side
 constexpr float kCountShare = 0.36f;   // count digits: over a third of the slot's height
+constexpr float kRecipePictureShare = 0.34f, kRecipeCountShare = 0.27f;  // between the cost and the count
 constexpr float kIconShare = 0.6f;     // a button's icon, of its side
 constexpr float kKnobShare = 0.45f;    // the joystick's knob, of its side
 constexpr float kHandleShare = 0.36f;  // full deflection, of its side
+constexpr float kLabelInset = 14;      // a screen's name, clear of its frame's rounded corner
 constexpr float kDesignSlot = 76;      // the slot side the recipe's cost marks are drawn for
 
 RectTransform* transform(GameObject* o) { return o ? o->get<RectTransform>() : nullptr; }
@@ -45,15 +47,19 @@ void resize(GameObject* o, Vec2 size) {
 void placeButton(GameObject* b, const Rect& r) { engine::placeWithIcon(b, r, kIconShare); }
 
 // A slot button of side `side`: its picture, its count at the bottom
-// right, and a recipe's cost marks at the top left.
+// right. A recipe stacks its three in rows that each read: what one craft
+// costs along the top, the product in the middle, how many at the foot.
 void sizeSlot(GameObject& slot, float side) {
+  const bool recipe = slot.findChild("cost") != nullptr;
+  const float picture = side * (recipe ? kRecipePictureShare : kPictureShare);
+  resize(slot.child(0), {picture, picture});
   resize(&slot, {side, side});
-  resize(slot.child(0), {side * kPictureShare, side * kPictureShare});
+  if (RectTransform* rt = transform(slot.child(0))) rt->offset = {0, recipe ? -side * 0.01f : 0};
   if (GameObject* count = slot.child(1)) {
-    const float h = side * kCountShare;
+    const float h = side * (recipe ? kRecipeCountShare : kCountShare);
     if (RectTransform* rt = transform(count)) {
       rt->anchor = rt->pivot = {1, 1};
-      rt->offset = {-side * 0.06f, -side * 0.06f};  // clear of the selection frame
+      rt->offset = {-side * 0.06f, -side * (recipe ? 0.02f : 0.06f)};  // clear of the selection frame
       rt->size = {side - 8, h * 1.1f};
     }
     if (auto* t = count->get<engine::Text>()) t->fontSize = h;
@@ -61,9 +67,9 @@ void sizeSlot(GameObject& slot, float side) {
   const float f = side / kDesignSlot;
   for (GameObject* c : slot.children()) {
     if (c->name() == "costPicture") {
-      place(c, {5 * f, 5 * f, 20 * f, 20 * f});
+      place(c, {5 * f, 4 * f, 18 * f, 18 * f});
     } else if (c->name() == "cost") {
-      place(c, {27 * f, 3 * f, 40 * f, 24 * f});
+      place(c, {26 * f, 1 * f, 44 * f, 22 * f});
       if (auto* t = c->get<engine::Text>()) t->fontSize = 20 * f;
     }
   }
@@ -74,14 +80,19 @@ Vec2 cellCentre(int i, float pitch) {
   return {6 + pitch / 2 + pitch * float(i % kBarSlots), 6 + pitch / 2 + pitch * float(i / kBarSlots)};
 }
 
+// The name in its strip along the top, the slots below it.
 void layOutScreen(GameObject* screen, const Rect& r, float pitch) {
   if (!screen) return;
   place(screen, r);
   int i = 0;
-  for (GameObject* slot : screen->children()) {
-    if (!slot->get<engine::Button>()) continue;
-    placeCentred(slot, {0, 0}, cellCentre(i++, pitch), {pitch - kSlotInset, pitch - kSlotInset});
-    sizeSlot(*slot, pitch - kSlotInset);
+  for (GameObject* c : screen->children()) {
+    if (!c->get<engine::Button>()) {
+      place(c, {kLabelInset, 6, r.w - 2 * kLabelInset, kScreenLabelHeight - 6});  // below the frame's top rows
+      continue;
+    }
+    const Vec2 at = cellCentre(i++, pitch) + Vec2{0, kScreenLabelHeight};
+    placeCentred(c, {0, 0}, at, {pitch - kSlotInset, pitch - kSlotInset});
+    sizeSlot(*c, pitch - kSlotInset);
   }
 }
 

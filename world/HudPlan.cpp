@@ -35,7 +35,7 @@ constexpr std::array<float, kUiScaleCount> kUiScales{0.85f, 1.0f, 1.2f};
 enum class BarRow { Top, BelowHealth };
 
 float barWidth(float pitch) { return 7 * pitch + 12; }
-float screenHeight(float pitch) { return 2 * pitch + 12; }
+float screenHeight(float pitch) { return kScreenLabelHeight + 2 * pitch + 12; }
 float barRowWidth(float pitch) { return barWidth(pitch) + 8 + (pitch - 4); }
 
 Rect centred(Vec2 c, float side) { return {c.x - side / 2, c.y - side / 2, side, side}; }
@@ -121,8 +121,11 @@ HudPlan planAt(Vec2 screen, float scale, float pitch, BarRow row, const ControlP
   if (row == BarRow::Top ? !placeBarInTopRow(p) : !placeBarBelowHealth(p)) p.bar.w = -1;  // marks "does not fit"
   const float panelTop = std::max((p.canvas.y - kEndPanel.y) / 2, kMargin + kTopBlockHeight + kGap);
   p.endPanel = {(p.canvas.x - kEndPanel.x) / 2, panelTop, kEndPanel.x, kEndPanel.y};
-  const float boxTop = std::max((p.canvas.y - kPauseBox.y) / 2, p.bar.y + p.bar.h + kGap);
-  p.pauseBox = {(p.canvas.x - kPauseBox.x) / 2, boxTop, kPauseBox.x, kPauseBox.y};
+  // From below the bar to the bottom: the words at its top and the button
+  // at its foot leave the middle, where the stick stands, clear.
+  const float boxTop = p.bar.y + p.bar.h + kGap;
+  p.pauseBox = {(p.canvas.x - kPauseBox.x) / 2, boxTop, kPauseBox.x,
+                std::max(kPauseBox.y, p.canvas.y - kMargin - boxTop)};
   return p;
 }
 

@@ -30,6 +30,10 @@ inline constexpr int kUiScaleCount = 3;
 inline constexpr int kUiScaleDefault = 1;
 float uiScaleFactor(int setting);
 
+// A two-row screen (long inventory, chest, crafting) names itself in a
+// strip this tall above its slots.
+inline constexpr float kScreenLabelHeight = 30;
+
 // Where every piece of the level's HUD goes, in reference pixels of the
 // canvas (top-left origin) at the canvas scale chosen.
 struct HudPlan {

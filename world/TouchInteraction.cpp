@@ -2,6 +2,7 @@
 // the tapped empty cell. Touches on the UI never get here.
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "inventory/chest.h"
@@ -130,19 +131,26 @@ void openSignKeyboard(display& d, GameObject& placed) {
   if (s) s->key = d.engine().keyboard().open(s->text, signKeyboard());
 }
 
-void placeSelected(display& d, stick& player, Vec2 touchPoint) {
+// The cell a tap on empty space would fill with the selected item, if any.
+std::optional<Vec2> placeTarget(display& d, stick& player, Vec2 touchPoint) {
   const int slot = d.globalItemSelected;
-  if (slot < 0 || slot >= Inventory::kSlots || player.inventory.itemValue[size_t(slot)] == 0) return;
+  if (slot < 0 || slot >= Inventory::kSlots || player.inventory.itemValue[size_t(slot)] == 0) return std::nullopt;
   const Vec2 target = snapToGrid(touchPoint);
-  GameObject& self = player.gameObject();
-  if (!withinReach(self, target)) return;
+  if (!withinReach(player.gameObject(), target)) return std::nullopt;
   const int index = player.inventory.itemIndex[size_t(slot)];
-  if (index < 0 || size_t(index) >= d.blocks.size() || !d.blocks[size_t(index)]) return;
+  if (index < 0 || size_t(index) >= d.blocks.size() || !d.blocks[size_t(index)]) return std::nullopt;
   const GameObject& tmpl = *d.blocks[size_t(index)];
-  if (tmpl.tag() == kTagFood || tmpl.tag() == kTagWeapon) return;
-  const Support need = supportFor(tmpl);
-  if (!supported(d, target, need)) return;
-  GameObject* placed = d.createBlock(index, {target.x, target.y, 0});
+  if (tmpl.tag() == kTagFood || tmpl.tag() == kTagWeapon) return std::nullopt;
+  if (!supported(d, target, supportFor(tmpl))) return std::nullopt;
+  return target;
+}
+
+void placeSelected(display& d, stick& player, Vec2 touchPoint) {
+  const std::optional<Vec2> target = placeTarget(d, player, touchPoint);
+  if (!target) return;
+  GameObject& self = player.gameObject();
+  const int index = player.inventory.itemIndex[size_t(d.globalItemSelected)];
+  GameObject* placed = d.createBlock(index, {target->x, target->y, 0});
   if (!placed) return;
   if (auto* c = placed->get<chest>(); c && placed->name() == "chest(Clone)") c->resetItems();
   if (placed->name() == "stepenice(Clone)" && placed->position().x > self.position().x) {
@@ -195,13 +203,18 @@ int breakClipFor(const std::string& name) {
   return kBreakClip;
 }
 
+// What breaking `target` would drop, or null when a tap on it does nothing.
+const Breakable* breakRow(const stick& player, const GameObject& target) {
+  if (!target.parent() || !player.live) return nullptr;  // lying items and the player have no parent
+  for (auto n : kUntouchable)
+    if (target.name() == n) return nullptr;
+  if (!withinReach(player.gameObject(), target.position().xy())) return nullptr;
+  return breakableNamed(target.name());
+}
+
 void breakObject(display& d, stick& player, GameObject& target) {
   const std::string name = target.name();
-  if (!target.parent() || !player.live) return;  // lying items and the player have no parent
-  for (auto n : kUntouchable)
-    if (name == n) return;
-  if (!withinReach(player.gameObject(), target.position().xy())) return;
-  const Breakable* row = breakableNamed(name);
+  const Breakable* row = breakRow(player, target);
   if (!row) return;
   if (row->drop == kNoDrop) return breakLuckyBlock(d, target);
 
@@ -232,6 +245,17 @@ void breakObject(display& d, stick& player, GameObject& target) {
 }
 
 }  // namespace
+
+std::optional<Vec2> display::tapTarget(Vec2 worldPoint) {
+  stick* s = playerStick();
+  GameObject* inv = longInventory.get();
+  if (!s || levelFinished || (inv && inv->activeInHierarchy())) return std::nullopt;
+  if (Collider* hit = gameObject().scene()->physics().overlapPoint(worldPoint)) {
+    if (!breakRow(*s, hit->gameObject())) return std::nullopt;
+    return hit->gameObject().position().xy();
+  }
+  return placeTarget(*this, *s, worldPoint);
+}
 
 void display::handleTouches() {
   engine::Engine& e = engine();

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,9 @@ class display : public engine::Behaviour<display> {
   bool playing() const;
   // The world manager of the running scene (on the main camera), or nullptr.
   static display* find();
+  // Where a tap at this world point would break or place, if it would act
+  // (the cell's centre, or the object to break).
+  std::optional<engine::Vec2> tapTarget(engine::Vec2 worldPoint);
 
  private:
   // What onApplicationQuit would save, staged in the store while it changes,

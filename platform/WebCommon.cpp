@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "platform/PictureContainer.h"
 #include "platform/WebDetail.h"
 
 namespace engine {
@@ -150,7 +151,12 @@ bool decodeImage(const std::vector<uint8_t>& bytes, int maxSide, int& width, int
     error = "image data too large";
     return false;
   }
-  const std::optional<ImageHeader> header = peekImage(bytes);
+  const PictureContainer checked = checkPictureContainer(bytes);
+  if (!checked.problem.empty()) {
+    error = checked.problem;
+    return false;
+  }
+  const std::optional<ImageHeader> header = peekImage(checked.bytes);
   if (!header) {
     error = "not a PNG or JPEG image";
     return false;
@@ -161,7 +167,7 @@ bool decodeImage(const std::vector<uint8_t>& bytes, int maxSide, int& width, int
             ", sides may be at most " + std::to_string(limit);
     return false;
   }
-  SDL_Surface* rgba = loadRgba(bytes, header->type);
+  SDL_Surface* rgba = loadRgba(checked.bytes, header->type);
   if (!rgba) {
     error = std::string("could not decode image: ") + SDL_GetError();
     return false;

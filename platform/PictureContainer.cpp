@@ -28,12 +28,16 @@ constexpr std::array<uint32_t, 256> makeCrcTable() {
   return table;
 }
 
-uint32_t crc32(const uint8_t* data, size_t size) {
+}  // namespace
+
+uint32_t pngCrc(const uint8_t* data, size_t size) {
   static constexpr std::array<uint32_t, 256> kTable = makeCrcTable();
   uint32_t c = 0xffffffffu;
   for (size_t i = 0; i < size; ++i) c = kTable[(c ^ data[i]) & 0xff] ^ (c >> 8);
   return c ^ 0xffffffffu;
 }
+
+namespace {
 
 struct PngChunk {
   size_t at;  // where its length field starts
@@ -55,7 +59,7 @@ std::string readChunk(const std::vector<uint8_t>& b, size_t at, PngChunk& chunk)
   std::memcpy(chunk.type, &b[at + 4], 4);
   chunk.type[4] = '\0';
   if (size_t(chunk.length) > b.size() - at - 12) return std::string("the ") + chunk.type + " chunk runs past the end";
-  if (crc32(&b[at + 4], 4 + size_t(chunk.length)) != bigEndian(b, chunk.end() - 4, 4))
+  if (pngCrc(&b[at + 4], 4 + size_t(chunk.length)) != bigEndian(b, chunk.end() - 4, 4))
     return std::string("the ") + chunk.type + " chunk has a bad CRC";
   return "";
 }

@@ -27,4 +27,7 @@ struct PictureContainer {
 // can make the decoder warn; anything after IEND or EOI is dropped.
 PictureContainer checkPictureContainer(const std::vector<uint8_t>& bytes);
 
+// The CRC-32 a PNG chunk carries over its type and data.
+uint32_t pngCrc(const uint8_t* data, size_t size);
+
 }  // namespace engine

@@ -228,7 +228,9 @@ void createParentDirectories(const std::string& path) {
 
 sqlite3* openMemory() {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(kMemoryPath, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK || !runAll(db, {kCreateTable})) closeDb(db);
+  if (sqlite3_open_v2(kMemoryPath, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+      !runAll(db, {kCreateTable}))
+    closeDb(db);
   return db;
 }
 

@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <future>
 #include <memory>
 #include <string>
@@ -110,6 +113,38 @@ TEST(PictureContainer, APngKeepsOnlyTheChunksThatDrawIt) {
   EXPECT_EQ(checked.bytes, bytesOf(kPng));
   const engine::PictureContainer trailing = engine::checkPictureContainer(bytesOf(kPng + "junk after the end"));
   EXPECT_EQ(trailing.bytes, bytesOf(kPng));
+}
+
+// The fuzz target's seeds, made by another encoder (palette, interlaced,
+// 16-bit, progressive, text and gamma chunks): all but the cut one decode.
+TEST(PictureContainer, PicturesFromAnotherEncoderDecode) {
+  const std::filesystem::path seeds = std::filesystem::path(LUCKY_SOURCE_DIR) / "fuzz/corpus/picture_fuzz";
+  int seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    EXPECT_EQ(decodes(bytes, &why), entry.path().filename() != "cut.png") << why;
+    ++seen;
+  }
+  EXPECT_GE(seen, 5);
+}
+
+// Pictures whose container is sound but whose pixels are not: refused, and
+// not a line on stderr about it (a decoder printing per chunk could flood it).
+TEST(PictureContainer, APictureThatDoesNotDecodeCostsNoLineOnStderr) {
+  const std::string header = kPng.substr(0, 33), end = kPng.substr(kIendAt);
+  const std::string zeros(1000, '\0');
+  const std::string cases[] = {
+      header + chunk("IDAT", "not zlib at all") + end,
+      header + chunk("IDAT", "\x78\x9c\x01\x02\x00\xfd\xff\x00\x00") + end,  // far too little data
+      header + chunk("IDAT", zeros) + chunk("IDAT", zeros) + end,
+      testsupport::emptyScansJpeg(3).insert(2, "\xff\xfe\x00\x03x"),
+  };
+  ::testing::internal::CaptureStderr();
+  for (const std::string& c : cases) EXPECT_FALSE(decodes(c));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 // A connection that drops anywhere in a picture: every cut is refused or

@@ -40,10 +40,10 @@ inline std::string cutPng() {
 // the whole picture once more.
 inline std::string emptyScansJpeg(size_t count) {
   std::string j = "\xff\xd8";
-  j += std::string("\xff\xdb\x00\x43\x00", 5) + std::string(64, '\x01');           // one quantisation table
+  j += std::string("\xff\xdb\x00\x43\x00", 5) + std::string(64, '\x01');         // one quantisation table
   j += std::string("\xff\xc2\x00\x0b\x08\x08\x00\x08\x00\x01\x01\x11\x00", 13);  // progressive frame, 1 component
   j += std::string("\xff\xc4\x00\x14\x00\x01", 6) + std::string(15, '\0') + std::string(1, '\0');  // DC table
-  const std::string scan("\xff\xda\x00\x08\x01\x01\x00\x00\x00\x00", 10);  // a DC scan, no data
+  const std::string scan("\xff\xda\x00\x08\x01\x01\x00\x00\x00\x00", 10);                          // a DC scan, no data
   j.reserve(j.size() + count * scan.size() + 2);
   for (size_t i = 0; i < count; ++i) j += scan;
   return j + "\xff\xd9";

@@ -211,12 +211,7 @@ bool decodeImage(const std::vector<uint8_t>& bytes, int maxSide, int& width, int
     error = "image data too large";
     return false;
   }
-  const PictureContainer checked = checkPictureContainer(bytes);
-  if (!checked.problem.empty()) {
-    error = checked.problem;
-    return false;
-  }
-  const std::optional<ImageHeader> header = peekImage(checked.bytes);
+  const std::optional<ImageHeader> header = peekImage(bytes);
   if (!header) {
     error = "not a PNG or JPEG image";
     return false;
@@ -225,6 +220,11 @@ bool decodeImage(const std::vector<uint8_t>& bytes, int maxSide, int& width, int
   if (header->width == 0 || header->height == 0 || header->width > limit || header->height > limit) {
     error = "image is " + std::to_string(header->width) + "x" + std::to_string(header->height) +
             ", sides may be at most " + std::to_string(limit);
+    return false;
+  }
+  const PictureContainer checked = checkPictureContainer(bytes);
+  if (!checked.problem.empty()) {
+    error = "could not decode image: " + checked.problem;
     return false;
   }
   Decoded decoded;

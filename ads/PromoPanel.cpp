@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/MainCamera.h"
+#include "platform/PictureDecode.h"
 #include "platform/Ui.h"
 #include "platform/Web.h"
 #include "world/display.h"
@@ -37,12 +38,11 @@ engine::Routine PromoPanel::showPicture(std::string address, std::string link) {
   engine::WebRequestPtr request = engine().web().getBytes(address, kPictureBytes);
   while (!request->done()) co_await engine::wait(0);
   if (request->failed()) co_return;
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-  std::string error;
-  if (!engine::decodeImage(request->bytes(), kPictureSide, width, height, pixels, error)) co_return;
-  auto sprite = engine::Sprite::make("promo.picture", width, height);
-  sprite->pixels = std::move(pixels);
+  engine::PictureDecodePtr decode = engine::PictureDecode::start(request->bytes(), kPictureSide, kDecodeSeconds);
+  while (!decode->done()) co_await engine::wait(0);
+  if (decode->failed()) co_return;
+  auto sprite = engine::Sprite::make("promo.picture", decode->width(), decode->height());
+  sprite->pixels = decode->takePixels();
   sprite->pivot = {0, 0};
   GameObject* target = imageToDisplay.get();
   if (auto* image = target ? target->get<engine::Image>() : nullptr) image->sprite = std::move(sprite);

@@ -17,6 +17,8 @@ class PromoPanel : public engine::BehaviourBase {
   static constexpr size_t kListBytes = 64 * 1024;
   static constexpr size_t kPictureBytes = 2 * 1024 * 1024;
   static constexpr int kPictureSide = 2048;
+  // Wall-clock seconds a picture may take to decode, off the frame loop; past them the panel stays hidden.
+  static constexpr double kDecodeSeconds = 3;
 
   engine::ObjectRef imageToDisplay;  // the tap target; its image receives the picture
   bool loadedImg = false;            // a picture is on show; taps act only then
@@ -42,7 +44,7 @@ class PromoPanel : public engine::BehaviourBase {
   // Picks the game to show and starts its picture.
   virtual void useList(const std::vector<PromoGame>& games) = 0;
   // Downloads the picture, and when it is an image of at most kPictureSide
-  // a side, shows it and reveals the panel.
+  // a side that decodes within kDecodeSeconds, shows it and reveals the panel.
   engine::Routine showPicture(std::string address, std::string link);
   // Called just before the reveal with the link of the game shown.
   virtual void pictureArriving(const std::string& link) = 0;

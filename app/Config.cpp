@@ -7,6 +7,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "platform/Files.h"
 #include "platform/Web.h"
 
 namespace game {
@@ -132,6 +133,9 @@ SettingsResult loadSettings(const std::string& path) {
   if (!result.settings) return failed(result.error);
   std::string& ca = result.settings->caFile;
   if (!ca.empty() && fs::path(ca).is_relative()) ca = (fs::path(path).parent_path() / ca).string();
+  // Checked before it is opened: a FIFO would hold the start for ever.
+  if (std::string kind = engine::nonRegularKind(ca); !ca.empty() && !kind.empty())
+    return failed("caFile '" + ca + "' is " + kind + ", not a regular file");
   if (!ca.empty() && !std::ifstream(ca).good()) return failed("caFile '" + ca + "' cannot be read");
   return result;
 }

@@ -58,12 +58,18 @@ constexpr double kTimeSlack = 1e-9;       // t=1 is due at frame 60 of 60 fps de
 constexpr const char* kWindowTitle = "Lucky Stick";
 
 // A script line that cannot be carried out: it ends the run.
+// A line that is fine but whose file cannot be written ends it as any
+// failed output does (exit 1), not as bad input.
 struct ScriptFailure : std::runtime_error {
-  ScriptFailure(int l, const std::string& reason) : std::runtime_error(reason), line(l) {}
+  ScriptFailure(int l, const std::string& reason, int exitStatus = kExitBadInput)
+      : std::runtime_error(reason), line(l), status(exitStatus) {}
   int line;
+  int status;
 };
 
-[[noreturn]] void fail(int line, const std::string& reason) { throw ScriptFailure(line, reason); }
+[[noreturn]] void fail(int line, const std::string& reason, int status = kExitBadInput) {
+  throw ScriptFailure(line, reason, status);
+}
 
 // Where snapshots go. With "-" the dump owns standard output: the process's
 // stdout is pointed at stderr, so no stray message can break the lines.
@@ -172,7 +178,7 @@ class ScriptPlayer {
   void screenshot(const ScriptCommand& c) {
     if (std::string kind = engine::nonRegularKind(c.text); !kind.empty())
       fail(c.line, "the picture '" + c.text + "' is " + kind + ", not a regular file");
-    if (!hooks_.screenshot(c.text)) fail(c.line, "could not save the picture '" + c.text + "'");
+    if (!hooks_.screenshot(c.text)) fail(c.line, "could not save the picture '" + c.text + "'", kExitFailed);
   }
 
   // Set-up commands report why they could not be done; that ends the run.
@@ -350,7 +356,7 @@ class Game {
     signals_.standDown();
     std::cerr << scriptError(script_->file, f.line, f.what()) << "\n";
     engine_->shutdown();
-    return kExitBadInput;
+    return f.status;
   }
 
   // A run for a tool, not a player: the bot's report is kept instead of

@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace engine {
 
 std::string nonRegularKind(const std::string& path) {
@@ -12,6 +16,18 @@ std::string nonRegularKind(const std::string& path) {
   if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
   if (S_ISSOCK(st.st_mode)) return "a socket";
   return "a special file";
+}
+
+std::string writeWholeFile(const std::string& path, const void* data, size_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return std::strerror(errno);
+  const bool written = std::fwrite(data, 1, size, f) == size && std::fflush(f) == 0;
+  int error = written ? 0 : errno;
+  const bool closed = std::fclose(f) == 0;
+  if (!closed && error == 0) error = errno;
+  if (written && closed) return "";
+  std::remove(path.c_str());
+  return error ? std::strerror(error) : "the file could not be written completely";
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -8,5 +9,10 @@ namespace engine {
 // Empty when nothing is there or it is a regular file. Never opens it, so a
 // FIFO cannot make the caller wait for a writer.
 std::string nonRegularKind(const std::string& path);
+
+// Writes all `size` bytes to `path` and closes it, so a full disk or a
+// quota shows here rather than as a short file. Empty on success, else the
+// reason; a file left incomplete is removed.
+std::string writeWholeFile(const std::string& path, const void* data, size_t size);
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/QuietDrivers.h"
+#include "platform/SpritePng.h"
 
 namespace engine {
 
@@ -388,8 +389,8 @@ bool SdlRender::saveScreenshot(const std::string& path) {
                  path.c_str());
     return false;
   }
-  if (IMG_SavePNG(frame, path.c_str()) != 0) {
-    std::fprintf(stderr, "SdlRender: cannot save screenshot %s (%s)\n", path.c_str(), IMG_GetError());
+  if (std::string problem = savePng(frame, path); !problem.empty()) {
+    std::fprintf(stderr, "SdlRender: cannot save screenshot %s (%s)\n", path.c_str(), problem.c_str());
     return false;
   }
   return true;

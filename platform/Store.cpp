@@ -153,6 +153,16 @@ bool hasForeignHeader(const std::string& path) {
   return in.gcount() > 0 && std::memcmp(header, kMagic, sizeof kMagic) != 0;
 }
 
+// A store is always a file path, never an SQLite URI ("file:…?mode=memory"
+// would keep nothing and dodge the special-file checks). The library's own
+// default is switched off before it starts; a name that still begins with
+// "file:" goes through "./", which SQLite never reads as a URI.
+std::string plainFileName(const std::string& path) {
+  static const bool uriOff = sqlite3_config(SQLITE_CONFIG_URI, 0) == SQLITE_OK;
+  (void)uriOff;  // too late once the library has started; the "./" below still holds
+  return path.rfind("file:", 0) == 0 ? "./" + path : path;
+}
+
 Opened openChecked(const std::string& path) {
   Opened out;
   if (hasForeignHeader(path)) {
@@ -161,7 +171,7 @@ Opened openChecked(const std::string& path) {
     return out;
   }
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  if (sqlite3_open_v2(path.c_str(), &out.db, flags, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(plainFileName(path).c_str(), &out.db, flags, nullptr) != SQLITE_OK) {
     out.reason = out.db ? sqlite3_errmsg(out.db) : "out of memory";
     return out;
   }
@@ -224,7 +234,9 @@ void createParentDirectories(const std::string& path) {
 
 sqlite3* openMemory() {
   sqlite3* db = nullptr;
-  if (sqlite3_open(kMemoryPath, &db) != SQLITE_OK || !runAll(db, {kCreateTable})) closeDb(db);
+  if (sqlite3_open_v2(kMemoryPath, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+      !runAll(db, {kCreateTable}))
+    closeDb(db);
   return db;
 }
 

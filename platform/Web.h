@@ -74,8 +74,10 @@ class WebClient {
 };
 
 // Decodes PNG or JPEG bytes into RGBA pixels (each 0xRRGGBBAA, row-major
-// from the top-left). False, with a reason, for anything else or when a side
-// exceeds maxSide; the size is checked before any pixel is decoded.
+// from the top-left). False, with a reason, for anything else, for bytes the
+// container check refuses (PictureContainer.h), or when a side exceeds
+// maxSide; the size is checked before any pixel is decoded. It may take a
+// while on a large picture: the game decodes through PictureDecode.h.
 bool decodeImage(const std::vector<uint8_t>& bytes, int maxSide, int& width, int& height,
                  std::vector<uint32_t>& pixels, std::string& error);
 

@@ -4,6 +4,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#ifndef __EMSCRIPTEN__
+#include <png.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -11,7 +14,9 @@
 #include <cstring>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
+#include "platform/PictureContainer.h"
 #include "platform/WebDetail.h"
 
 namespace engine {
@@ -142,6 +147,62 @@ void copyPixels(SDL_Surface* s, std::vector<uint32_t>& pixels) {
   SDL_UnlockSurface(s);
 }
 
+struct Decoded {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+// Through SDL_image, whose decoders here (stb in the browser, libjpeg with
+// its messages turned off on the desktop) write nothing to stderr.
+bool decodeWithSdl(const std::vector<uint8_t>& bytes, const char* type, Decoded& out, std::string& error) {
+  SDL_Surface* rgba = loadRgba(bytes, type);
+  if (!rgba) {
+    error = std::string("could not decode image: ") + SDL_GetError();
+    return false;
+  }
+  out.width = rgba->w;
+  out.height = rgba->h;
+  copyPixels(rgba, out.pixels);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+#ifndef __EMSCRIPTEN__
+// libpng's own simplified reader keeps its warnings and errors in the image
+// instead of printing them, so a broken picture costs no line on stderr
+// (SDL_image would let libpng print each one).
+bool decodePngQuietly(const std::vector<uint8_t>& bytes, Decoded& out, std::string& error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    error = std::string("could not decode image: ") + image.message;
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;  // bytes R, G, B, A
+  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    error = std::string("could not decode image: ") + image.message;
+    png_image_free(&image);
+    return false;
+  }
+  out.width = int(image.width);
+  out.height = int(image.height);
+  out.pixels.resize(size_t(image.width) * image.height);
+  for (size_t i = 0; i < out.pixels.size(); ++i) {
+    const uint8_t* p = &rgba[i * 4];
+    out.pixels[i] = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+  }
+  return true;
+}
+#endif
+
+bool decodePixels(const std::vector<uint8_t>& bytes, const char* type, Decoded& out, std::string& error) {
+#ifndef __EMSCRIPTEN__
+  if (std::strcmp(type, "PNG") == 0) return decodePngQuietly(bytes, out, error);
+#endif
+  return decodeWithSdl(bytes, type, out, error);
+}
+
 }  // namespace
 
 bool decodeImage(const std::vector<uint8_t>& bytes, int maxSide, int& width, int& height,
@@ -161,22 +222,22 @@ bool decodeImage(const std::vector<uint8_t>& bytes, int maxSide, int& width, int
             ", sides may be at most " + std::to_string(limit);
     return false;
   }
-  SDL_Surface* rgba = loadRgba(bytes, header->type);
-  if (!rgba) {
-    error = std::string("could not decode image: ") + SDL_GetError();
+  const PictureContainer checked = checkPictureContainer(bytes);
+  if (!checked.problem.empty()) {
+    error = "could not decode image: " + checked.problem;
     return false;
   }
+  Decoded decoded;
+  if (!decodePixels(checked.bytes, header->type, decoded, error)) return false;
   // The decoder has the last word on the size; the header check only guards memory.
-  const bool fits = rgba->w > 0 && rgba->h > 0 && rgba->w <= maxSide && rgba->h <= maxSide;
-  if (fits) {
-    width = rgba->w;
-    height = rgba->h;
-    copyPixels(rgba, pixels);
-  } else {
+  if (decoded.width <= 0 || decoded.height <= 0 || decoded.width > maxSide || decoded.height > maxSide) {
     error = "decoded image has an unexpected size";
+    return false;
   }
-  SDL_FreeSurface(rgba);
-  return fits;
+  width = decoded.width;
+  height = decoded.height;
+  pixels = std::move(decoded.pixels);
+  return true;
 }
 
 }  // namespace engine

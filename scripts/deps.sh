@@ -1,6 +1,6 @@
 # Sourced by scripts/play and scripts/test: installs the Debian packages the
 # build needs, only when one is missing, so a warm machine stays quiet.
-LUCKY_PACKAGES="cmake g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev nlohmann-json3-dev pkg-config libgtest-dev libbenchmark-dev fonts-dejavu-core"
+LUCKY_PACKAGES="cmake g++ libsdl2-dev libsdl2-image-dev libpng-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev nlohmann-json3-dev pkg-config libgtest-dev libbenchmark-dev fonts-dejavu-core"
 
 # Making the Debian package (scripts/package, which sources this too; CPack
 # needs `file`), and checking it (the suite's package test).

@@ -57,7 +57,7 @@ class BadInput : public ::testing::Test {
     game.append(std::to_string(kTimeoutSeconds)).append(" ").append(shellQuoted(LUCKY_BINARY));
     for (const auto& a : args) game.append(" ").append(shellQuoted(a));
     const std::string out = shellQuoted(path("out.txt")), err = shellQuoted(path("err.txt"));
-    std::string line = pipeTo.empty() ? game : "set -o pipefail; " + game;
+    std::string line = shellBefore_ + (pipeTo.empty() ? game : "set -o pipefail; " + game);
     line.append(" </dev/null 2>").append(err);
     line.append(pipeTo.empty() ? "" : " | " + pipeTo).append(" >").append(out);
     const int rc = std::system(("bash -c " + shellQuoted(line)).c_str());
@@ -70,6 +70,7 @@ class BadInput : public ::testing::Test {
   std::string store() const { return path("store.sqlite"); }
 
   testsupport::TempDir dir_;
+  std::string shellBefore_;  // shell commands run before the game, in the same shell
 };
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -122,6 +123,12 @@ TEST_F(BadInput, AFileArgumentThatIsNoRegularFileIsRefusedWithoutWaiting) {
       {{"--store", store(), "--script", "/dev/null"}, "the script is a device"},
       {{"--store", store(), "--screenshot", path("dir") + "/.png"}, "--screenshot"},
       {{"--store", store(), "--config", pipe}, "--config '" + pipe + "' is a FIFO, not a regular file"},
+      {{"--store", store(), "--config", write("ca-fifo.json", "{\"caFile\":\"" + pipe + "\"}")},
+       "ca-fifo.json: caFile '" + pipe + "' is a FIFO, not a regular file"},
+      {{"--store", store(), "--config", write("ca-dir.json", "{\"caFile\":\"" + path("dir") + "\"}")},
+       "ca-dir.json: caFile '" + path("dir") + "' is a directory, not a regular file"},
+      {{"--store", store(), "--config", write("ca-zero.json", "{\"caFile\":\"/dev/zero\"}")},
+       "ca-zero.json: caFile '/dev/zero' is a device, not a regular file"},
       {{"--store", store(), "--autoplay", "--record", pipe}, "--record '" + pipe + "' is a FIFO"},
       {{"--store", store(), "--script", write("shot.txt", "t=0 screenshot " + picturePipe + "\n")},
        "shot.txt:1: the picture '" + picturePipe + "' is a FIFO, not a regular file"},
@@ -136,6 +143,59 @@ TEST_F(BadInput, AFileArgumentThatIsNoRegularFileIsRefusedWithoutWaiting) {
     EXPECT_TRUE(has(o.err, c.message)) << o.err;
     EXPECT_EQ(o.out, "");
   }
+}
+
+// A disk that fills up under the picture, made with a file size limit of
+// 8 KiB on the run (the picture is larger; the store is kept in memory, so
+// nothing else is written): the run fails, says why, and leaves no short file.
+TEST_F(BadInput, AScreenshotThatCannotBeWrittenWhollyFailsTheRun) {
+  const std::string shot = path("shot.png");
+  const std::string script = write("shot.txt", "t=0 screenshot " + shot + "\n");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {"--screenshot", {"--screenshot", shot}, "cannot save screenshot " + shot + " (File too large)"},
+      {"the script's screenshot", {"--script", script}, "shot.txt:1: could not save the picture '" + shot + "'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"--headless", "--level", "1", "--frames", "3", "--store", ":memory:"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    shellBefore_ = "trap '' XFSZ; ulimit -f 8; ";
+    Outcome o = run(args);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(has(o.err, c.message)) << o.err;
+    EXPECT_FALSE(fs::exists(shot));
+    shellBefore_.clear();
+    o = run(args);  // the same run with room on the disk
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_GT(fs::file_size(shot), 8u * 1024u);
+    fs::remove(shot);
+  }
+}
+
+// SQLite would read a name beginning "file:" as a URI (":memory:" mode,
+// nothing kept, no special-file check); the store is a file of exactly that name.
+TEST_F(BadInput, AStoreNamedLikeAnSqliteUriIsAFileOfThatName) {
+  shellBefore_ = "cd " + shellQuoted(dir_.path()) + " && ";
+  const std::string name = "file:/tmp/x?mode=memory";
+  Outcome o = run({"--headless", "--level", "3", "--frames", "1", "--store", name});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string file = path(name);
+  ASSERT_TRUE(fs::is_regular_file(file));
+  EXPECT_EQ(readAll(file).substr(0, 15), "SQLite format 3");
+  o = run({"--headless", "--scene", "Staza1", "--frames", "1", "--store", name, "--dump", "-"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::vector<nlohmann::json> lines = dumpLines(o.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["state"]["globalLevel"], 3);
+  // The folder "file:" holds the store and nothing else: no stray one stands beside it.
+  std::vector<std::string> inFolder;
+  for (const auto& e : fs::recursive_directory_iterator(path("file:")))
+    if (e.is_regular_file()) inFolder.push_back(e.path().filename().string());
+  for (const std::string& f : inFolder) EXPECT_EQ(f.rfind("x?mode=memory", 0), 0u) << f;
 }
 
 TEST_F(BadInput, AReaderThatStopsEarlyEndsTheRunQuietly) {

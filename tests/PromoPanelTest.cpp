@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -215,6 +216,31 @@ TEST_F(PromoPanel, AServerThatNeverAnswersHoldsUpNothing) {
   ASSERT_TRUE(g.press("newGame"));
   g.seconds(0.2);
   EXPECT_EQ(g.scene().name(), "Staza1");
+}
+
+// Pictures that would stall an image decoder: a PNG cut inside a chunk, as a
+// connection dropped mid-picture leaves it, and a JPEG of endless empty
+// scans within every size cap. Both are refused before any decoder sees them.
+TEST_F(PromoPanel, APictureThatWouldStallTheDecoderLeavesThePanelHiddenAndTheMenuRunning) {
+  server_.serve("/weighted.txt", {200, weightedList(kGames, {0, 100, 0, 0, 0}, base())});
+  server_.serve("/pic2.png", CannedResponse(200, testsupport::cutPng()).withoutLength());
+  server_.serve("/simple.txt", {200, simpleList("https://example.org/other", kOwn, base())});
+  server_.serve("/simple1.png", {200, testsupport::emptyScansJpeg(174736)});
+  ::testing::internal::CaptureStderr();
+  {
+    GameWorld g(1, {}, 1, "Menu", setup());
+    settle(g, {"/pic2.png", "/simple1.png"});
+    g.seconds(1);  // sixty more frames with both pictures in
+    EXPECT_FALSE(shown(g, "promoWeighted"));
+    EXPECT_FALSE(shown(g, "promoSimple"));
+    EXPECT_FALSE(panel<game::LoadCustomAd>(g, "promoWeighted").loadedImg);
+    ASSERT_TRUE(g.press("newGame"));
+    g.seconds(0.2);
+    EXPECT_EQ(g.scene().name(), "Staza1");
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("libpng"), std::string::npos) << err.substr(0, 2000);
+  EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 2) << err.substr(0, 2000);
 }
 
 TEST_F(PromoPanel, ALinkThatIsNoStorePageIsNeverOpened) {

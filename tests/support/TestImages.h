@@ -28,4 +28,25 @@ inline std::string solidPng(int w, int h, uint8_t r = 250, uint8_t g = 180, uint
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A PNG cut inside a chunk, as a dropped connection leaves it: the
+// signature, IHDR, then the header of a chunk declaring more bytes than follow.
+inline std::string cutPng() {
+  const std::string whole = solidPng(6, 4);
+  return whole.substr(0, 8 + 25 + 12);
+}
+
+// A progressive JPEG of 2048x2048 whose body is nothing but empty scans,
+// `count` of them: within every size cap, yet each scan makes a decoder walk
+// the whole picture once more.
+inline std::string emptyScansJpeg(size_t count) {
+  std::string j = "\xff\xd8";
+  j += std::string("\xff\xdb\x00\x43\x00", 5) + std::string(64, '\x01');         // one quantisation table
+  j += std::string("\xff\xc2\x00\x0b\x08\x08\x00\x08\x00\x01\x01\x11\x00", 13);  // progressive frame, 1 component
+  j += std::string("\xff\xc4\x00\x14\x00\x01", 6) + std::string(15, '\0') + std::string(1, '\0');  // DC table
+  const std::string scan("\xff\xda\x00\x08\x01\x01\x00\x00\x00\x00", 10);                          // a DC scan, no data
+  j.reserve(j.size() + count * scan.size() + 2);
+  for (size_t i = 0; i < count; ++i) j += scan;
+  return j + "\xff\xd9";
+}
+
 }  // namespace testsupport

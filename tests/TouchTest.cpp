@@ -507,8 +507,8 @@ TEST(Touch, TheMouseOutlinesTheCellAClickWouldActOnAndOnlyThat) {
       {"a block within reach", cell(1, 1), kNone, false, cell(1, 1)},
       {"a block out of reach", cell(-3, 1), kNone, false, std::nullopt},
       {"TNT within reach", cell(-1, 1), kNone, false, std::nullopt},
-      {"empty space within reach, something to place", cell(1, 3) + Vec2{0.5f, -0.4f}, kinds::stone, false, cell(1, 3)},
-      {"empty space within reach, nothing to place", cell(1, 3), kNone, false, std::nullopt},
+      {"empty space within reach, something to place", cell(1, 2) + Vec2{0.5f, -0.4f}, kinds::stone, false, cell(1, 2)},
+      {"empty space within reach, nothing to place", cell(1, 2), kNone, false, std::nullopt},
       {"empty space out of reach", cell(3, 4), kinds::stone, false, std::nullopt},
       {"a block within reach, by touch", cell(1, 1), kNone, true, std::nullopt},
   };

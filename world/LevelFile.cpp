@@ -202,12 +202,14 @@ LevelFile readLevel(const Json& doc) {
 }
 
 // The shortest text that reads back as the same float: 1.6, not 1.600000023841858.
+// (snprintf, not to_chars: the browser build's C++ library has no float to_chars.)
 Json floatValue(float v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  double d = 0;
-  std::from_chars(buf, ec == std::errc() ? end : buf, d);
-  return d;
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  return std::strtod(buf, nullptr);
 }
 
 // The blocks createTree makes for a tree at (column, 1), in its order.

@@ -120,7 +120,7 @@ void PlayerBot::walkOn(Now& n, const Route& r) {
   const Step* next = plainAhead(last + 1) ? &r.steps[last + 1] : nullptr;
   const bool runOn = next && next->move != Move::Dig && !(next->move == Move::Jump && overFire(n, *next));
   if (runOn)
-    hands_.joy(float(d), 0);
+    run(n, d);
   else
     approach(n, Terrain::centreOf(r.steps[last].to).x);  // fire is jumped from a stand
 }
@@ -128,7 +128,7 @@ void PlayerBot::walkOn(Now& n, const Route& r) {
 void PlayerBot::stepUp(Now& n, const Step& s) {
   const PlayerSight& me = n.sight.player;
   const int d = s.dir();
-  hands_.joy(float(d), 0);
+  run(n, d);
   if (me.onGround && (edgeX(s.from, d) - me.centre.x) * float(d) < kStepUpAt && press(n, "jumpButton"))
     takeOff(n, s);
 }
@@ -141,7 +141,7 @@ void PlayerBot::jumpAcross(Now& n, const Step& s) {
     // From a stand, far enough back that the feet are up before the body meets the fire.
     const float at = edgeX(s.from, d) - float(d) * kFireLead;
     if (std::fabs(me.centre.x - at) > 0.15f || std::fabs(me.velocity.x) > kStill) return approach(n, at);
-    hands_.joy(float(d), 0);
+    run(n, d);
     if (me.onGround && press(n, "jumpButton")) takeOff(n, s);
     return;
   }
@@ -151,7 +151,7 @@ void PlayerBot::jumpAcross(Now& n, const Step& s) {
     runUp_ = RunUp{edgeX(s.from, d) - float(d) * (kTakeOffAt + kRunUpRoom + 0.3f), n.sight.time + kRunUpTime};
     return approach(n, runUp_->x);
   }
-  hands_.joy(float(d), 0);
+  run(n, d);
   // The press acts a frame on.
   if (me.onGround && ahead < kTakeOffAt + std::fabs(me.velocity.x) / 60 && press(n, "jumpButton"))
     takeOff(n, s);
@@ -202,13 +202,20 @@ void PlayerBot::steerOffFire(Now& n) {
     }
 }
 
+// Turning at a run: letting go stops a player on its feet dead, while the
+// stick the other way only slows it down (over an edge, say): stop first.
+void PlayerBot::run(Now& n, int dir) {
+  if (n.settled && n.sight.player.velocity.x * float(dir) < -kStill) return standStill();
+  hands_.joy(float(dir), 0);
+}
+
 void PlayerBot::approach(Now& n, float x) {
   const PlayerSight& me = n.sight.player;
   const float gap = x - me.centre.x;
   if (std::fabs(gap) <= brakeDistance(me.velocity.x))
     standStill();
   else
-    hands_.joy(gap > 0 ? 1 : -1, 0);
+    run(n, gap > 0 ? 1 : -1);
 }
 
 }  // namespace bot

@@ -101,6 +101,7 @@ class PlayerBot {
     return true;
   }
   void steerOffFire(Now& n);
+  void run(Now& n, int dir);
   void approach(Now& n, float x);
   void standStill() { hands_.release(); }
   void waitHere(Now& n);

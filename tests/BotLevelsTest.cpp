@@ -109,6 +109,7 @@ struct OnceLost {
 };
 const OnceLost kOnceLost[] = {
     {30, "2", "off the middle of its spot, it stood still before a block on the way out that only the middle reaches"},
+    {22, "22", "turning at a run on the edge of a hole, it slid off into the void: the stick the other way only slows"},
 };
 
 TEST(BotPlaysAgain, SeedsThatOnceLostALevel) {

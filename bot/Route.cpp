@@ -191,9 +191,7 @@ Route Planner::plan(const Terrain& terrain, Cell start, const GoalCost& goal, Ro
   layOut(terrain, limits.blocks);
   const int first = index(start, 0);
   if (first < 0) return {};
-  const auto visit = [&](int n, double cost, int parent) {
-    nodes_[size_t(n)] = {cost, parent, search_};
-  };
+  const auto visit = [&](int n, double cost, int parent) { nodes_[size_t(n)] = {cost, parent, search_}; };
   const auto later = std::greater<>();
   open_.clear();
   long order = 0;

@@ -66,7 +66,8 @@ void Terrain::rebuild(const Sight& sight) {
   }
   const int now[] = {lowRow_, col0_, cols_, row0_, rows_};
   if (!std::equal(std::begin(was), std::end(was), std::begin(now)) || cells_.size() != before_.size() ||
-      std::memcmp(cells_.data(), before_.data(), cells_.size() * sizeof(CellState)) != 0 || version_ == 0) ++version_;
+      std::memcmp(cells_.data(), before_.data(), cells_.size() * sizeof(CellState)) != 0 || version_ == 0)
+    ++version_;
 }
 
 int Terrain::indexOf(Cell c) const {

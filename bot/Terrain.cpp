@@ -26,11 +26,18 @@ bool goodForBuilding(const Thing& t) {
   return t.building && !tactics::notForBuilding(t.name);
 }
 
+// std::lround, halves away from zero, without the library call: every thing
+// is placed on the grid every frame. Both parts of the subtraction are exact.
+int nearest(float v) {
+  if (!(std::fabs(v) < 1e6f)) return int(std::lround(v));
+  const int whole = int(v);
+  const float part = v - float(whole);
+  return whole + (part >= 0.5f ? 1 : 0) - (part <= -0.5f ? 1 : 0);
+}
+
 }  // namespace
 
-Cell Terrain::cellOf(Vec2 p) {
-  return {int(std::lround(p.x / tactics::kGrid)), int(std::lround(p.y / tactics::kGrid))};
-}
+Cell Terrain::cellOf(Vec2 p) { return {nearest(p.x / tactics::kGrid), nearest(p.y / tactics::kGrid)}; }
 
 Vec2 Terrain::centreOf(Cell c) { return {float(c.col * double(tactics::kGrid)), float(c.row * double(tactics::kGrid))}; }
 
@@ -120,7 +127,7 @@ bool Terrain::landing(Cell from, Cell& feet) const {
 
 Cell Terrain::feetOf(const PlayerSight& p) const {
   const float footY = p.centre.y - tactics::kFootDrop;
-  const int row = int(std::lround((footY + tactics::kGrid / 2) / tactics::kGrid));
+  const int row = nearest((footY + tactics::kGrid / 2) / tactics::kGrid);
   const Cell nearest = cellOf(p.centre);
   const Cell feet{nearest.col, row};
   if (floor(feet.below())) return feet;

@@ -189,8 +189,12 @@ void PlayerBot::steerOffFire(Now& n) {
   while (below.row > t.lowestRow() && t.open(below) && !t.at(below).fire) below = below.below();
   // Over a clear column with the body's edge in the fire beside it, each
   // touch throws it up again on the spot: into the middle of the column.
+  // Thrown over a clear column between fires, the legs would carry it on
+  // into the next one: down into this one.
   if (!fireIn(t, below)) {
-    if (touchingFire(n.sight)) approach(n, Terrain::centreOf(below).x);
+    const Cell feet = t.open(below) ? below : below.above();
+    const bool fireBeside = fireIn(t, feet + Cell{-1, 0}) || fireIn(t, feet + Cell{1, 0});
+    if (touchingFire(n.sight) || fireBeside) approach(n, Terrain::centreOf(below).x);
     return;
   }
   for (int k = 1; k <= kFireSteer; ++k)

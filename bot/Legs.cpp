@@ -17,6 +17,7 @@ constexpr float kTakeOffAt = 0.45f;  // leave this close to a gap's edge
 // Jumping from a stand, the feet are over fire's top before the body has
 // moved this far: the run force takes over once in the air.
 constexpr float kFireLead = 1.25f;
+constexpr float kClearOfFire = 0.45f;  // centre to a fire's edge: the body's half width and a little
 constexpr int kRunUpSpan = 4;       // columns; shorter jumps over gaps need no run-up
 constexpr float kRunUpSpeed = 5, kRunUpRoom = 0.85f;  // backs up a little further than this
 constexpr double kRunUpTime = 1.0;  // a run-up blocked from behind gives up
@@ -139,7 +140,12 @@ void PlayerBot::jumpAcross(Now& n, const Step& s) {
   const float ahead = (edgeX(s.from, d) - me.centre.x) * float(d);  // to the first column jumped
   if (overFire(n, s)) {
     // From a stand, far enough back that the feet are up before the body meets the fire.
-    const float at = edgeX(s.from, d) - float(d) * kFireLead;
+    float at = edgeX(s.from, d) - float(d) * kFireLead;
+    // Fire behind as well (a gap of one column between fires): no further back than clear of it.
+    if (fireIn(n.terrain, s.from + Cell{-d, 0})) {
+      const float clear = edgeX(s.from, -d) + float(d) * kClearOfFire;
+      at = d > 0 ? std::max(at, clear) : std::min(at, clear);
+    }
     if (std::fabs(me.centre.x - at) > 0.15f || std::fabs(me.velocity.x) > kStill) return approach(n, at);
     run(n, d);
     if (me.onGround && press(n, "jumpButton")) takeOff(n, s);

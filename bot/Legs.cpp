@@ -89,6 +89,11 @@ bool PlayerBot::prepare(Now& n, const Step& s) {
       }
   for (Cell c : s.breaks) {
     if (!n.terrain.solid(c)) continue;
+    // The route was planned with taps from the middle of the column.
+    if (!inReach(n, Terrain::centreOf(c))) {
+      approach(n, Terrain::centreOf(s.from).x);
+      return false;
+    }
     standStill();
     breakCell(n, c);
     return false;

@@ -204,6 +204,12 @@ void PlayerBot::steerOffFire(Now& n) {
   // into the next one: down into this one.
   if (!fireIn(t, below)) {
     const Cell feet = t.open(below) ? below : below.above();
+    // Thrown back by the fire the route walks into: the touch that threw it
+    // leaves a moment in which fire does nothing, to push on through.
+    if (lastRoute_ && !lastRoute_->steps.empty()) {
+      const Step& s = lastRoute_->steps.front();
+      if (s.move == Move::Walk && s.from.col == feet.col && fireIn(t, s.to)) return run(n, s.dir());
+    }
     const bool fireBeside = fireIn(t, feet + Cell{-1, 0}) || fireIn(t, feet + Cell{1, 0});
     if (touchingFire(n.sight) || fireBeside) approach(n, Terrain::centreOf(below).x);
     return;

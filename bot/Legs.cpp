@@ -17,7 +17,7 @@ constexpr float kTakeOffAt = 0.45f;  // leave this close to a gap's edge
 // Jumping from a stand, the feet are over fire's top before the body has
 // moved this far: the run force takes over once in the air.
 constexpr float kFireLead = 1.25f;
-constexpr float kClearOfFire = 0.45f;  // centre to a fire's edge: the body's half width and a little
+constexpr float kClearOfFire = 0.4f;  // centre to a fire's edge: the body's half width and a little
 constexpr int kRunUpSpan = 4;       // columns; shorter jumps over gaps need no run-up
 constexpr float kRunUpSpeed = 5, kRunUpRoom = 0.85f;  // backs up a little further than this
 constexpr double kRunUpTime = 1.0;  // a run-up blocked from behind gives up

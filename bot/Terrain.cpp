@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "bot/Tactics.h"
 
@@ -41,7 +42,34 @@ Cell Terrain::cellOf(Vec2 p) { return {nearest(p.x / tactics::kGrid), nearest(p.
 
 Vec2 Terrain::centreOf(Cell c) { return {float(c.col * double(tactics::kGrid)), float(c.row * double(tactics::kGrid))}; }
 
+bool Terrain::Part::of(const Thing& t) const {
+  return id == t.id && kind == t.kind && solid == t.solid && building == t.building && centre == t.centre &&
+         lo == t.lo && hi == t.hi && name == t.name;
+}
+
+// The blocks and creatures of the sight, and the player's cell, are what
+// the last grid was built from.
+bool Terrain::builtFrom(const Sight& sight) const {
+  const std::optional<Cell> player =
+      sight.player.present ? std::optional<Cell>(cellOf(sight.player.centre)) : std::nullopt;
+  if (version_ == 0 || player != playerCell_) return false;
+  size_t n = 0;
+  for (const Thing& t : sight.things) {
+    if (!isGridBlock(t) && !isCreature(t.kind)) continue;
+    if (n == parts_.size() || !parts_[n].of(t)) return false;
+    ++n;
+  }
+  return n == parts_.size();
+}
+
 void Terrain::rebuild(const Sight& sight) {
+  // Most frames nothing of the grid moves: the last one stands.
+  if (builtFrom(sight)) return;
+  parts_.clear();
+  for (const Thing& t : sight.things)
+    if (isGridBlock(t) || isCreature(t.kind))
+      parts_.push_back({t.id, t.kind, t.solid, t.building, t.centre, t.lo, t.hi, t.name});
+  playerCell_ = sight.player.present ? std::optional<Cell>(cellOf(sight.player.centre)) : std::nullopt;
   int lo = 0, hi = 0, bottom = 0, top = 0;
   bool any = false;
   for (const Thing& t : sight.things) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -70,6 +72,18 @@ class Terrain {
   std::vector<CellState> cells_, before_;
   CellState empty_;
   uint64_t version_ = 0;
+  // What the grid was built from, to tell a sight that would build it again.
+  struct Part {
+    uint32_t id;
+    ThingKind kind;
+    bool solid, building;
+    Vec2 centre, lo, hi;
+    std::string name;
+    bool of(const Thing& t) const;
+  };
+  bool builtFrom(const Sight& sight) const;
+  std::vector<Part> parts_;
+  std::optional<Cell> playerCell_;
 };
 
 }  // namespace bot

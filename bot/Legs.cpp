@@ -204,12 +204,7 @@ void PlayerBot::steerOffFire(Now& n) {
   // into the next one: down into this one.
   if (!fireIn(t, below)) {
     const Cell feet = t.open(below) ? below : below.above();
-    // Thrown back by the fire the route walks into: the touch that threw it
-    // leaves a moment in which fire does nothing, to push on through.
-    if (lastRoute_ && !lastRoute_->steps.empty()) {
-      const Step& s = lastRoute_->steps.front();
-      if (s.move == Move::Walk && s.from.col == feet.col && fireIn(t, s.to)) return run(n, s.dir());
-    }
+    if (pushOnIntoFire(n, feet)) return;
     const bool fireBeside = fireIn(t, feet + Cell{-1, 0}) || fireIn(t, feet + Cell{1, 0});
     if (touchingFire(n.sight) || fireBeside) approach(n, Terrain::centreOf(below).x);
     return;
@@ -221,6 +216,16 @@ void PlayerBot::steerOffFire(Now& n) {
       if (!t.standable(c) && !t.landing(c.above(3), feet)) continue;
       if (!fireIn(t, feet)) return approach(n, Terrain::centreOf(feet).x);
     }
+}
+
+// Thrown back by the fire the route walks into: the touch that threw it
+// leaves a moment in which fire does nothing, to push on through.
+bool PlayerBot::pushOnIntoFire(Now& n, Cell feet) {
+  if (!lastRoute_ || lastRoute_->steps.empty()) return false;
+  const Step& s = lastRoute_->steps.front();
+  if (s.move != Move::Walk || s.from.col != feet.col || !fireIn(n.terrain, s.to)) return false;
+  run(n, s.dir());
+  return true;
 }
 
 // Turning at a run: letting go stops a player on its feet dead, while the

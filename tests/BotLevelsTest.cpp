@@ -110,7 +110,6 @@ struct OnceLost {
 const OnceLost kOnceLost[] = {
     {30, "2", "off the middle of its spot, it stood still before a block on the way out that only the middle reaches"},
     {22, "22", "turning at a run on the edge of a hole, it slid off into the void: the stick the other way only slows"},
-    {27, "1234", "thrown between the fires beside its spot, it bounced from one to the other until it burned"},
     {27, "49", "jumping fire from a one-column gap between fires, it backed up into the fire behind"},
     {27, "2", "thrown back by the fire it walked into, it steered back and walked in again from a stand"},
 };

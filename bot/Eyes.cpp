@@ -221,10 +221,16 @@ const Sight& Eyes::look(engine::Engine& engine, double time) {
   seePlayer(*d, s);
   const GameObject* folder = d->blocksFolder.get();
   size_t things = 0;
-  for (const GameObject* o : scene->objects()) {
-    if (!o->alive() || !o->activeInHierarchy()) continue;
-    const Facts& f = factsOf(*o);
-    if (!f.copy) continue;
+  const auto& objects = scene->objects();
+  if (byPlace_.size() < objects.size()) byPlace_.resize(objects.size());
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const GameObject* o = objects[i];
+    if (!o->alive()) continue;
+    // Objects keep their place in the scene's list from frame to frame, but for those that come and go.
+    auto& [serial, known] = byPlace_[i];
+    if (serial != o->serial() || !known || known->fullName != o->name()) serial = o->serial(), known = &factsOf(*o);
+    const Facts& f = *known;
+    if (!f.copy || !o->activeInHierarchy()) continue;  // the HUD's objects are no copies: no walk up their parents
     if (seeThing(*o, folder, f, nextOf(s.things, things))) continue;
     --things;  // not there after all: its element is the next one's
   }

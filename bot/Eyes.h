@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "bot/Sight.h"
 
@@ -36,7 +38,8 @@ class Eyes {
  private:
   const Facts& factsOf(const engine::GameObject& o);
 
-  std::unordered_map<uint32_t, Facts> facts_;
+  std::unordered_map<uint32_t, Facts> facts_;  // its elements stay where they are as it grows
+  std::vector<std::pair<uint32_t, const Facts*>> byPlace_;  // by place in the scene's list
   Sight sight_;
 };
 

@@ -17,6 +17,7 @@ constexpr float kTakeOffAt = 0.45f;  // leave this close to a gap's edge
 // Jumping from a stand, the feet are over fire's top before the body has
 // moved this far: the run force takes over once in the air.
 constexpr float kFireLead = 1.25f;
+constexpr float kClearOfFire = 0.4f;  // centre to a fire's edge: the body's half width and a little
 constexpr int kRunUpSpan = 4;       // columns; shorter jumps over gaps need no run-up
 constexpr float kRunUpSpeed = 5, kRunUpRoom = 0.85f;  // backs up a little further than this
 constexpr double kRunUpTime = 1.0;  // a run-up blocked from behind gives up
@@ -88,6 +89,11 @@ bool PlayerBot::prepare(Now& n, const Step& s) {
       }
   for (Cell c : s.breaks) {
     if (!n.terrain.solid(c)) continue;
+    // The route was planned with taps from the middle of the column.
+    if (!inReach(n, Terrain::centreOf(c))) {
+      approach(n, Terrain::centreOf(s.from).x);
+      return false;
+    }
     standStill();
     breakCell(n, c);
     return false;
@@ -120,7 +126,7 @@ void PlayerBot::walkOn(Now& n, const Route& r) {
   const Step* next = plainAhead(last + 1) ? &r.steps[last + 1] : nullptr;
   const bool runOn = next && next->move != Move::Dig && !(next->move == Move::Jump && overFire(n, *next));
   if (runOn)
-    hands_.joy(float(d), 0);
+    run(n, d);
   else
     approach(n, Terrain::centreOf(r.steps[last].to).x);  // fire is jumped from a stand
 }
@@ -128,7 +134,7 @@ void PlayerBot::walkOn(Now& n, const Route& r) {
 void PlayerBot::stepUp(Now& n, const Step& s) {
   const PlayerSight& me = n.sight.player;
   const int d = s.dir();
-  hands_.joy(float(d), 0);
+  run(n, d);
   if (me.onGround && (edgeX(s.from, d) - me.centre.x) * float(d) < kStepUpAt && press(n, "jumpButton"))
     takeOff(n, s);
 }
@@ -139,9 +145,14 @@ void PlayerBot::jumpAcross(Now& n, const Step& s) {
   const float ahead = (edgeX(s.from, d) - me.centre.x) * float(d);  // to the first column jumped
   if (overFire(n, s)) {
     // From a stand, far enough back that the feet are up before the body meets the fire.
-    const float at = edgeX(s.from, d) - float(d) * kFireLead;
+    float at = edgeX(s.from, d) - float(d) * kFireLead;
+    // Fire behind as well (a gap of one column between fires): no further back than clear of it.
+    if (fireIn(n.terrain, s.from + Cell{-d, 0})) {
+      const float clear = edgeX(s.from, -d) + float(d) * kClearOfFire;
+      at = d > 0 ? std::max(at, clear) : std::min(at, clear);
+    }
     if (std::fabs(me.centre.x - at) > 0.15f || std::fabs(me.velocity.x) > kStill) return approach(n, at);
-    hands_.joy(float(d), 0);
+    run(n, d);
     if (me.onGround && press(n, "jumpButton")) takeOff(n, s);
     return;
   }
@@ -151,7 +162,7 @@ void PlayerBot::jumpAcross(Now& n, const Step& s) {
     runUp_ = RunUp{edgeX(s.from, d) - float(d) * (kTakeOffAt + kRunUpRoom + 0.3f), n.sight.time + kRunUpTime};
     return approach(n, runUp_->x);
   }
-  hands_.joy(float(d), 0);
+  run(n, d);
   // The press acts a frame on.
   if (me.onGround && ahead < kTakeOffAt + std::fabs(me.velocity.x) / 60 && press(n, "jumpButton"))
     takeOff(n, s);
@@ -189,8 +200,13 @@ void PlayerBot::steerOffFire(Now& n) {
   while (below.row > t.lowestRow() && t.open(below) && !t.at(below).fire) below = below.below();
   // Over a clear column with the body's edge in the fire beside it, each
   // touch throws it up again on the spot: into the middle of the column.
+  // Thrown over a clear column between fires, the legs would carry it on
+  // into the next one: down into this one.
   if (!fireIn(t, below)) {
-    if (touchingFire(n.sight)) approach(n, Terrain::centreOf(below).x);
+    const Cell feet = t.open(below) ? below : below.above();
+    if (pushOnIntoFire(n, feet)) return;
+    const bool fireBeside = fireIn(t, feet + Cell{-1, 0}) || fireIn(t, feet + Cell{1, 0});
+    if (touchingFire(n.sight) || fireBeside) approach(n, Terrain::centreOf(below).x);
     return;
   }
   for (int k = 1; k <= kFireSteer; ++k)
@@ -202,13 +218,30 @@ void PlayerBot::steerOffFire(Now& n) {
     }
 }
 
+// Thrown back by the fire the route walks into: the touch that threw it
+// leaves a moment in which fire does nothing, to push on through.
+bool PlayerBot::pushOnIntoFire(Now& n, Cell feet) {
+  if (!lastRoute_ || lastRoute_->steps.empty()) return false;
+  const Step& s = lastRoute_->steps.front();
+  if (s.move != Move::Walk || s.from.col != feet.col || !fireIn(n.terrain, s.to)) return false;
+  run(n, s.dir());
+  return true;
+}
+
+// Turning at a run: letting go stops a player on its feet dead, while the
+// stick the other way only slows it down (over an edge, say): stop first.
+void PlayerBot::run(Now& n, int dir) {
+  if (n.settled && n.sight.player.velocity.x * float(dir) < -kStill) return standStill();
+  hands_.joy(float(dir), 0);
+}
+
 void PlayerBot::approach(Now& n, float x) {
   const PlayerSight& me = n.sight.player;
   const float gap = x - me.centre.x;
   if (std::fabs(gap) <= brakeDistance(me.velocity.x))
     standStill();
   else
-    hands_.joy(gap > 0 ? 1 : -1, 0);
+    run(n, gap > 0 ? 1 : -1);
 }
 
 }  // namespace bot

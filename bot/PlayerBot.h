@@ -101,6 +101,8 @@ class PlayerBot {
     return true;
   }
   void steerOffFire(Now& n);
+  bool pushOnIntoFire(Now& n, Cell feet);
+  void run(Now& n, int dir);
   void approach(Now& n, float x);
   void standStill() { hands_.release(); }
   void waitHere(Now& n);
@@ -142,14 +144,14 @@ class PlayerBot {
   bool reachTo(Now& n, const Thing& t);
 
   double giveUpAfter_;
-  // Kept from frame to frame so that their buffers are: the grid is rebuilt
-  // each frame and routes are planned many times a frame.
+  // Kept from frame to frame, and their buffers with them: the grid is
+  // looked at every frame and routes are planned many times a frame.
   Terrain terrain_;
   Planner planner_;
   Planner escapePlanner_;  // ways out are planned while planning the way to a spot
   // Ways out, by spot and lucky block, over the grid as it is: each spot is
   // asked about once per count of blocks a route to it may have placed, and
-  // again each frame.
+  // again every frame the grid stays the same.
   struct Escape {
     Cell spot;
     Vec2 lucky;

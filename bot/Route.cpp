@@ -160,8 +160,10 @@ void Planner::layOut(const Terrain& t, int blocks) {
   rows_ = 2 * kLongestFall + 64;
   row0_ = t.lowestRow() - kLongestFall - 2;
   layers_ = blocks + 1;
-  // Room for every layer at once, so that plans with more blocks do not grow it again.
-  const size_t size = size_t(cols_) * size_t(rows_) * size_t(kMostBlocksPlanned + 1);
+  // Room for twice the layers asked for (up to all of them): plans with a
+  // few more blocks do not grow it again.
+  if (layers_ > roomFor_) roomFor_ = std::min(kMostBlocksPlanned + 1, std::max(layers_, 2 * roomFor_));
+  const size_t size = size_t(cols_) * size_t(rows_) * size_t(roomFor_);
   if (nodes_.size() < size) nodes_.resize(size), via_.resize(size);
   if (++search_ == 0) {  // the marks wrapped: none may pass for this plan's
     for (Node& node : nodes_) node.search = 0;
@@ -191,9 +193,7 @@ Route Planner::plan(const Terrain& terrain, Cell start, const GoalCost& goal, Ro
   layOut(terrain, limits.blocks);
   const int first = index(start, 0);
   if (first < 0) return {};
-  const auto visit = [&](int n, double cost, int parent) {
-    nodes_[size_t(n)] = {cost, parent, search_};
-  };
+  const auto visit = [&](int n, double cost, int parent) { nodes_[size_t(n)] = {cost, parent, search_}; };
   const auto later = std::greater<>();
   open_.clear();
   long order = 0;

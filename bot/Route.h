@@ -110,6 +110,7 @@ class Planner {
   Route unwind(int n, double total) const;
 
   int col0_ = 0, row0_ = 0, cols_ = 0, rows_ = 0, layers_ = 0;
+  int roomFor_ = 0;  // layers the buffers hold
   uint32_t search_ = 0;
   std::vector<Node> nodes_;
   std::vector<Step> via_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "bot/Tactics.h"
 
@@ -26,15 +27,49 @@ bool goodForBuilding(const Thing& t) {
   return t.building && !tactics::notForBuilding(t.name);
 }
 
+// std::lround, halves away from zero, without the library call: every thing
+// is placed on the grid every frame. Both parts of the subtraction are exact.
+int nearest(float v) {
+  if (!(std::fabs(v) < 1e6f)) return int(std::lround(v));
+  const int whole = int(v);
+  const float part = v - float(whole);
+  return whole + (part >= 0.5f ? 1 : 0) - (part <= -0.5f ? 1 : 0);
+}
+
 }  // namespace
 
-Cell Terrain::cellOf(Vec2 p) {
-  return {int(std::lround(p.x / tactics::kGrid)), int(std::lround(p.y / tactics::kGrid))};
-}
+Cell Terrain::cellOf(Vec2 p) { return {nearest(p.x / tactics::kGrid), nearest(p.y / tactics::kGrid)}; }
 
 Vec2 Terrain::centreOf(Cell c) { return {float(c.col * double(tactics::kGrid)), float(c.row * double(tactics::kGrid))}; }
 
+bool Terrain::Part::of(const Thing& t) const {
+  return id == t.id && kind == t.kind && solid == t.solid && building == t.building && centre == t.centre &&
+         lo == t.lo && hi == t.hi && name == t.name;
+}
+
+// The blocks and creatures of the sight, and the player's cell, are what
+// the last grid was built from.
+bool Terrain::builtFrom(const Sight& sight) const {
+  const std::optional<Cell> player =
+      sight.player.present ? std::optional<Cell>(cellOf(sight.player.centre)) : std::nullopt;
+  if (version_ == 0 || player != playerCell_) return false;
+  size_t n = 0;
+  for (const Thing& t : sight.things) {
+    if (!isGridBlock(t) && !isCreature(t.kind)) continue;
+    if (n == parts_.size() || !parts_[n].of(t)) return false;
+    ++n;
+  }
+  return n == parts_.size();
+}
+
 void Terrain::rebuild(const Sight& sight) {
+  // Most frames nothing of the grid moves: the last one stands.
+  if (builtFrom(sight)) return;
+  parts_.clear();
+  for (const Thing& t : sight.things)
+    if (isGridBlock(t) || isCreature(t.kind))
+      parts_.push_back({t.id, t.kind, t.solid, t.building, t.centre, t.lo, t.hi, t.name});
+  playerCell_ = sight.player.present ? std::optional<Cell>(cellOf(sight.player.centre)) : std::nullopt;
   int lo = 0, hi = 0, bottom = 0, top = 0;
   bool any = false;
   for (const Thing& t : sight.things) {
@@ -66,7 +101,8 @@ void Terrain::rebuild(const Sight& sight) {
   }
   const int now[] = {lowRow_, col0_, cols_, row0_, rows_};
   if (!std::equal(std::begin(was), std::end(was), std::begin(now)) || cells_.size() != before_.size() ||
-      std::memcmp(cells_.data(), before_.data(), cells_.size() * sizeof(CellState)) != 0 || version_ == 0) ++version_;
+      std::memcmp(cells_.data(), before_.data(), cells_.size() * sizeof(CellState)) != 0 || version_ == 0)
+    ++version_;
 }
 
 int Terrain::indexOf(Cell c) const {
@@ -119,7 +155,7 @@ bool Terrain::landing(Cell from, Cell& feet) const {
 
 Cell Terrain::feetOf(const PlayerSight& p) const {
   const float footY = p.centre.y - tactics::kFootDrop;
-  const int row = int(std::lround((footY + tactics::kGrid / 2) / tactics::kGrid));
+  const int row = nearest((footY + tactics::kGrid / 2) / tactics::kGrid);
   const Cell nearest = cellOf(p.centre);
   const Cell feet{nearest.col, row};
   if (floor(feet.below())) return feet;

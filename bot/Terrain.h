@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -18,16 +20,16 @@ struct Cell {
 
 // Sixteen bytes without padding: a grid is compared with the last frame's byte for byte.
 struct CellState {
-  uint32_t id = 0;         // the block a tap would meet
-  uint32_t animal = 0;     // a pig or chicken in it, which a tap turns into meat
-  uint8_t solids = 0;      // solid blocks in it (a cell can hold two)
-  bool breakable = true;   // every solid block in it gives way to a tap
-  bool hurts = false;      // lava or cactus: touching it costs health
+  uint32_t id = 0;        // the block a tap would meet
+  uint32_t animal = 0;    // a pig or chicken in it, which a tap turns into meat
+  uint8_t solids = 0;     // solid blocks in it (a cell can hold two)
+  bool breakable = true;  // every solid block in it gives way to a tap
+  bool hurts = false;     // lava or cactus: touching it costs health
   bool fire = false;
   bool ladder = false;
-  bool occupied = false;   // anything at all: nothing can be placed in it
-  bool creature = false;   // a zombie, creeper or animal stands in it now
-  bool building = false;   // breaking it gives a block to build with
+  bool occupied = false;  // anything at all: nothing can be placed in it
+  bool creature = false;  // a zombie, creeper or animal stands in it now
+  bool building = false;  // breaking it gives a block to build with
 };
 static_assert(sizeof(CellState) == 16 && std::has_unique_object_representations_v<CellState>);
 
@@ -70,6 +72,18 @@ class Terrain {
   std::vector<CellState> cells_, before_;
   CellState empty_;
   uint64_t version_ = 0;
+  // What the grid was built from, to tell a sight that would build it again.
+  struct Part {
+    uint32_t id;
+    ThingKind kind;
+    bool solid, building;
+    Vec2 centre, lo, hi;
+    std::string name;
+    bool of(const Thing& t) const;
+  };
+  bool builtFrom(const Sight& sight) const;
+  std::vector<Part> parts_;
+  std::optional<Cell> playerCell_;
 };
 
 }  // namespace bot

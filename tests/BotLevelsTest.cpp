@@ -3,6 +3,7 @@
 // again frame for frame. One test per level, so CTest runs them side by side.
 // LUCKY_BOT_SEEDS="1 7 42" plays each level with every seed listed (default 1).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/Program.h"
@@ -109,6 +111,9 @@ struct OnceLost {
 };
 const OnceLost kOnceLost[] = {
     {30, "2", "off the middle of its spot, it stood still before a block on the way out that only the middle reaches"},
+    {22, "22", "turning at a run on the edge of a hole, it slid off into the void: the stick the other way only slows"},
+    {27, "49", "jumping fire from a one-column gap between fires, it backed up into the fire behind"},
+    {27, "2", "thrown back by the fire it walked into, it steered back and walked in again from a stand"},
 };
 
 TEST(BotPlaysAgain, SeedsThatOnceLostALevel) {
@@ -157,6 +162,26 @@ TEST(AutoplayCommandLine, SaysWhenTheLevelWasDoneAndTheRecordEndsThere) {
   EXPECT_EQ(record.rfind("# ", 0), 0u) << "a heading first";
   const std::string lastLine = record.substr(record.rfind('\n', record.size() - 2) + 1);
   EXPECT_EQ(lastLine.rfind(when + " ", 0), 0u) << lastLine << " vs " << when;
+}
+
+// scripts/bot-sweep's sweep on the game under test: a table row per level, and the exit status.
+TEST(BotSweep, PrintsEachLevelsRowAndRefusesWhatIsNoSeed) {
+  testsupport::Program p;
+  const std::string binary = LUCKY_BINARY;
+  const std::string build = binary.substr(0, binary.rfind('/'));
+  const auto sweep = [&](const std::string& args) {
+    const std::string cmd = "LUCKY_BUILD_DIR='" + build + "' LUCKY_SWEEP_JOBS=2 /usr/bin/python3 '" LUCKY_SOURCE_DIR
+                            "/scripts/bot-sweep.py' " + args + " >'" + p.path("out.txt") + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    return std::make_pair(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readFile(p.path("out.txt")));
+  };
+  const auto [won, table] = sweep("'1-2' 1");
+  EXPECT_EQ(won, 0) << table;
+  EXPECT_NE(table.find("    1     2 of 2        2 of 2"), std::string::npos) << table;
+  EXPECT_EQ(table.find("lost:"), std::string::npos) << table;
+  const auto [refused, said] = sweep("one 1");
+  EXPECT_NE(refused, 0);
+  EXPECT_NE(said.find("'one' is not a number"), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, BotPlays, ::testing::Range(1, 31), [](const auto& info) {

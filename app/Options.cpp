@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kMinFps = 1, kMaxFps = 1000;
 constexpr int kMinSide = 64, kMaxSide = 8192;
-constexpr const char* kSceneNames[] = {"Menu", "Staza1"};
+constexpr const char* kSceneNames[] = {"Menu", "Staza1", "Editor"};
 constexpr const char* kLevelScene = "Staza1";
 constexpr size_t kHelpWidth = 100;
 
@@ -63,7 +63,7 @@ std::string setScene(Options& o, std::string_view v) {
       o.scene = name;
       return "";
     }
-  return expected("--scene", "Menu or Staza1", v);
+  return expected("--scene", "Menu, Staza1 or Editor", v);
 }
 
 std::string setFrames(Options& o, std::string_view v) {
@@ -191,7 +191,7 @@ const OptionSpec kOptions[] = {
      "needs a display)",
      setHeadless},
     {"--level", "N", "write globalLevel = N (1..30) into the store first and start in the level scene", setLevel},
-    {"--scene", "Menu|Staza1", "the scene to start in (default Menu, or Staza1 with --level)", setScene},
+    {"--scene", "Menu|Staza1|Editor", "the scene to start in (default Menu, or Staza1 with --level)", setScene},
     {"--frames", "N", "stop after N frames (at most a day's worth: 86400 x fps)", setFrames},
     {"--seconds", "S", "stop after S seconds, at most 86400 (S x fps frames, rounded); not with --frames",
      setSeconds},

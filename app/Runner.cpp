@@ -36,6 +36,7 @@
 #include "platform/StopSignals.h"
 #include "player/PlayerTuning.h"
 #include "world/LevelChoice.h"
+#include "world/ProofTask.h"
 #include "world/display.h"
 #include "world/SavedState.h"
 #include "world/WorldBounds.h"
@@ -345,6 +346,7 @@ class Game {
     reportTo_ = report;
   }
   bool completed() const { return completed_; }
+  engine::Engine* engine() { return engine_.get(); }
 
   // Ends the run: the final snapshot and picture. Returns the exit status.
   int finish() {
@@ -677,6 +679,12 @@ std::vector<std::string> linesOf(const std::string& path) {
   return lines;
 }
 
+std::shared_ptr<LevelChoice> choiceOf(const LevelFile& level) {
+  auto choice = std::make_shared<LevelChoice>();
+  choice->file = level;
+  return choice;
+}
+
 Options toolOptions(uint64_t seed, const ScratchDir& dir) {
   Options o;
   o.headless = true;
@@ -704,7 +712,7 @@ LevelRun botPlaysLevel(const LevelFile& level, uint64_t seed) {
   Options o = toolOptions(seed, dir);
   o.autoplay = true;
   o.recordPath = dir.file("record.txt");
-  auto choice = std::make_shared<LevelChoice>(LevelChoice{level, "Menu"});
+  auto choice = choiceOf(level);
   const Settings settings;
   DumpSink dump;
   Game game(o, settings, nullptr, dump, choice);
@@ -725,7 +733,7 @@ LevelRun replayOnLevel(const LevelFile& level, uint64_t seed, const std::vector<
   if (!parsed.script) return {false, {}, parsed.error};
   Options o = toolOptions(seed, dir);
   o.seconds = seconds;
-  auto choice = std::make_shared<LevelChoice>(LevelChoice{level, "Menu"});
+  auto choice = choiceOf(level);
   const Settings settings;
   DumpSink dump;
   Game game(o, settings, &*parsed.script, dump, choice);
@@ -734,6 +742,99 @@ LevelRun replayOnLevel(const LevelFile& level, uint64_t seed, const std::vector<
   result.completed = game.completed();
   return result;
 }
+
+namespace {
+
+// Puts the game's own engine back as the current one when a slice ends.
+class KeepCurrentEngine {
+ public:
+  KeepCurrentEngine() : outer_(engine::Engine::current()) {}
+  ~KeepCurrentEngine() { engine::Engine::setCurrent(outer_); }
+  KeepCurrentEngine(const KeepCurrentEngine&) = delete;
+  KeepCurrentEngine& operator=(const KeepCurrentEngine&) = delete;
+
+ private:
+  engine::Engine* outer_;
+};
+
+class SlicedProof : public ProofTask {
+ public:
+  explicit SlicedProof(const LevelFile& level) : level_(level) { level_.proof.reset(); }
+  ~SlicedProof() override {
+    KeepCurrentEngine keep;
+    game_.reset();
+  }
+
+  bool step() override {
+    KeepCurrentEngine keep;
+    if (done_) return false;
+    if (!game_ && !startSeed()) return false;
+    engine::Engine::setCurrent(game_->engine());
+    for (int i = 0; i < kFramesPerSlice; ++i, ++frames_)
+      if (!game_->advance()) {
+        endSeed();
+        break;
+      }
+    return !done_;
+  }
+
+  std::string progress() const override {
+    if (proof_) return "Proven with seed " + std::to_string(proof_->seed);
+    if (done_) return "Not proven: the bot could not win it (" + report_ + ")";
+    return "Proving: seed " + std::to_string(kProofSeeds[seedIndex_]) + ", " + std::to_string(frames_ / 60) +
+           " s of play";
+  }
+  std::optional<LevelProof> proof() const override { return proof_; }
+
+ private:
+  static constexpr int kFramesPerSlice = 40;
+
+  bool startSeed() {
+    if (seedIndex_ >= std::size(kProofSeeds)) {
+      done_ = true;
+      return false;
+    }
+    dir_ = std::make_unique<ScratchDir>();
+    options_ = toolOptions(kProofSeeds[seedIndex_], *dir_);
+    options_.autoplay = true;
+    options_.recordPath = dir_->file("record.txt");
+    frames_ = 0;
+    game_ = std::make_unique<Game>(options_, settings_, nullptr, dump_, choiceOf(level_));
+    game_->playForTool(&report_, false);
+    return game_->start();
+  }
+
+  void endSeed() {
+    game_->finish();
+    const bool won = game_->completed();
+    game_.reset();
+    LevelFile proved = level_;
+    proved.proof = LevelProof{kProofSeeds[seedIndex_], linesOf(*options_.recordPath)};
+    dir_.reset();
+    if (won && proofHolds(proved)) {
+      proof_ = proved.proof;
+      done_ = true;
+      return;
+    }
+    if (++seedIndex_ >= std::size(kProofSeeds)) done_ = true;
+  }
+
+  LevelFile level_;
+  Options options_;
+  const Settings settings_;
+  DumpSink dump_;
+  std::unique_ptr<ScratchDir> dir_;
+  std::unique_ptr<Game> game_;
+  size_t seedIndex_ = 0;
+  int frames_ = 0;
+  bool done_ = false;
+  std::string report_;
+  std::optional<LevelProof> proof_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProofTask> startProof(const LevelFile& level) { return std::make_unique<SlicedProof>(level); }
 
 int runGame(const Options& options) {
   if (!plainFilesGiven(options)) return kExitBadInput;

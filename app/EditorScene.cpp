@@ -9,12 +9,14 @@
 #include "app/Runner.h"
 #include "app/UiBuild.h"
 #include "hazards/Outcomes.h"
+#include "menu/StickColors.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
 #include "world/Catalogue.h"
 #include "world/LevelChoice.h"
 #include "world/LevelEditor.h"
+#include "world/SavedState.h"
 
 namespace game {
 
@@ -82,8 +84,10 @@ GameObject& buildCamera(Scene& s, std::shared_ptr<LevelChoice> choice) {
   editor.itemPictures = pics.items;
   editor.gridPicture = pics.selectFrame;
   editor.playerPicture = pics.stickPoses[0];
+  editor.playerTint = stickColor(s.engine().store().getInt(keys::stickColor, 1)).value_or(kStickColors[0]);
   editor.levelRoot = &s.create("editorLevel");
   editor.gridRoot = &s.create("editorGrid");
+  editor.sky = &bg;
   editor.startProof = [](const LevelFile& level) { return game::startProof(level); };
   editor.checkProof = [](const LevelFile& level) {
     // The replay runs an engine of its own; the editor's comes back after.
@@ -159,7 +163,8 @@ void buildPalette(Scene& s, GameObject& canvas, GameObject& cam, LevelEditor& ed
 }
 
 void buildOutcomePanel(Scene& s, GameObject& canvas, GameObject& cam, LevelEditor& editor) {
-  GameObject& panel = uiObject(s, &canvas, "outcomePanel", {1, 0.5f}, {-250, -20}, {480, 190});
+  // Top left, under the level's name: what is placed stays in view.
+  GameObject& panel = uiObject(s, &canvas, "outcomePanel", {0, 0}, {250, 330}, {480, 190});
   image(panel, nullptr, {0.12f, 0.13f, 0.16f, 0.9f});
   GameObject& words = uiObject(s, &panel, "outcomeText", {0.5f, 0}, {0, 24}, {460, 30});
   text(words, "", 18, kSoftText);

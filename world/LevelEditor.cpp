@@ -341,17 +341,26 @@ void LevelEditor::redraw() {
   for (const FileLucky& l : level.lucky) {
     GameObject* o =
         picture("luckyBlock", blockPictures[kinds::luckyBlock], cellCentre(l.column, l.row), {kGrid, kGrid}, 1);
+    // Its number in the bottom-right corner, dark on the yellow.
     GameObject& number = scene.create("luckyNumber", o);
+    number.setLocalPosition({0.45f, -0.4f, 0});
     auto& mesh = number.add<engine::TextMesh>();
     mesh.text = std::to_string(l.number);
-    mesh.height = 0.8f;
-    mesh.color = {1, 1, 1, 1};
+    mesh.height = 0.7f;
+    mesh.color = {0.15f, 0.05f, 0, 1};
     mesh.order = 40;
   }
-  picture("playerStart", playerPicture, level.player, {1.2f, tuning::kPlayerHeight}, 20);
+  GameObject* start = picture("playerStart", playerPicture, level.player, {1.2f, tuning::kPlayerHeight}, 20);
+  start->get<engine::SpriteRenderer>()->color = playerTint;
 }
 
 void LevelEditor::refreshTexts() {
+  // The sky shows the look: dark at night, as the level will be.
+  if (GameObject* bg = sky.get())
+    if (auto* sr = bg->get<engine::SpriteRenderer>())
+      sr->color = level.look == Look::Night  ? engine::Color{0.1686275f, 0.2117647f, 0.254902f, 1}
+                  : level.look == Look::Snow ? engine::Color{0.85f, 0.9f, 0.95f, 1}
+                                             : engine::Color{1, 1, 1, 1};
   setText(nameText, level.name);
   setText(lookLabel, kLookLabels[size_t(level.look)]);
   const std::string toolName = tool == kEraser        ? "eraser"

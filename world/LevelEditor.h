@@ -28,9 +28,11 @@ class LevelEditor : public engine::Behaviour<LevelEditor> {
   // --- set by the scene ---
   std::shared_ptr<LevelChoice> choice;
   std::array<engine::SpritePtr, 61> blockPictures, itemPictures;
-  engine::SpritePtr gridPicture, playerPicture, zombiePicture, creeperPicture;
+  engine::SpritePtr gridPicture, playerPicture;
+  engine::Color playerTint{1, 1, 1, 1};  // the colour chosen in the menu
   engine::ObjectRef levelRoot;   // parent of the pictures of what is placed
   engine::ObjectRef gridRoot;    // parent of the grid's cell frames
+  engine::ObjectRef sky;         // the background picture, tinted by the look
   engine::ObjectRef statusText;  // the last thing done, or why not
   engine::ObjectRef nameText, lookLabel, toolFrame, progressText, proveCancel;
   engine::ObjectRef outcomePanel, outcomeText;

@@ -23,13 +23,13 @@
 #include "app/Scenes.h"
 #include "app/Script.h"
 #include "app/ScriptWorld.h"
+#include "app/Sounds.h"
 #include "bot/Autoplay.h"
 #include "platform/DesktopInput.h"
 #include "platform/DesktopWindow.h"
-#include "app/Sounds.h"
 #include "platform/Engine.h"
-#include "platform/FramePacer.h"
 #include "platform/Files.h"
+#include "platform/FramePacer.h"
 #include "platform/Physics.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlRender.h"
@@ -37,9 +37,9 @@
 #include "player/PlayerTuning.h"
 #include "world/LevelChoice.h"
 #include "world/ProofTask.h"
-#include "world/display.h"
 #include "world/SavedState.h"
 #include "world/WorldBounds.h"
+#include "world/display.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -129,8 +129,8 @@ class ScriptPlayer {
   void runDue(uint64_t frame, double now) {
     frame_ = frame;
     std::vector<Pending> due;
-    auto split = std::stable_partition(pending_.begin(), pending_.end(),
-                                       [&](const Pending& p) { return p.frame > frame; });
+    auto split =
+        std::stable_partition(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.frame > frame; });
     std::move(split, pending_.end(), std::back_inserter(due));
     pending_.erase(split, pending_.end());
     for (auto& p : due) p.act();
@@ -152,20 +152,35 @@ class ScriptPlayer {
 
   void run(const ScriptCommand& c) {
     switch (c.action) {
-      case ScriptAction::TapWorld: return tap(engine_.worldToScreen({c.x, c.y}));
-      case ScriptAction::TapScreen: return tap({c.x, c.y});
-      case ScriptAction::Press: return press(c);
-      case ScriptAction::Down: return pointerDownOn(uiTarget(c.line, c.name));
-      case ScriptAction::Up: return up(c);
-      case ScriptAction::Drag: return drag(c);
-      case ScriptAction::Joy: return engine_.input().overrideAxes({c.x, c.y});
-      case ScriptAction::Key: return key(c);
-      case ScriptAction::Warp: return warp(c);
-      case ScriptAction::Give: return carryOut(c, giveItems(c.index, c.count));
-      case ScriptAction::Spawn: return carryOut(c, spawnTemplate(c.name == "block", c.index, c.x, c.y));
-      case ScriptAction::Dump: return hooks_.dump(c.line);
-      case ScriptAction::Screenshot: return screenshot(c);
-      case ScriptAction::Quit: quit_ = true; return;
+      case ScriptAction::TapWorld:
+        return tap(engine_.worldToScreen({c.x, c.y}));
+      case ScriptAction::TapScreen:
+        return tap({c.x, c.y});
+      case ScriptAction::Press:
+        return press(c);
+      case ScriptAction::Down:
+        return pointerDownOn(uiTarget(c.line, c.name));
+      case ScriptAction::Up:
+        return up(c);
+      case ScriptAction::Drag:
+        return drag(c);
+      case ScriptAction::Joy:
+        return engine_.input().overrideAxes({c.x, c.y});
+      case ScriptAction::Key:
+        return key(c);
+      case ScriptAction::Warp:
+        return warp(c);
+      case ScriptAction::Give:
+        return carryOut(c, giveItems(c.index, c.count));
+      case ScriptAction::Spawn:
+        return carryOut(c, spawnTemplate(c.name == "block", c.index, c.x, c.y));
+      case ScriptAction::Dump:
+        return hooks_.dump(c.line);
+      case ScriptAction::Screenshot:
+        return screenshot(c);
+      case ScriptAction::Quit:
+        quit_ = true;
+        return;
     }
   }
 
@@ -289,16 +304,16 @@ bool plainFilesGiven(const Options& o) {
   return true;
 }
 
-uint64_t clockSeed() {
-  return uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
-}
+uint64_t clockSeed() { return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()); }
 
 // One run of the game, from building the engine to the final dump.
 class Game {
  public:
   Game(const Options& options, const Settings& settings, const Script* script, DumpSink& dump,
-       std::shared_ptr<LevelChoice> choice)
-      : options_(options), settings_(settings), script_(script), dump_(dump), choice_(std::move(choice)) {}
+       std::shared_ptr<LevelChoice> choice, bool insideAnother = false)
+      : options_(options), settings_(settings), script_(script), dump_(dump), choice_(std::move(choice)) {
+    if (!insideAnother) signals_.emplace();
+  }
 
   int run() {
     if (!start()) return kExitFailed;
@@ -347,6 +362,7 @@ class Game {
   }
   bool completed() const { return completed_; }
   engine::Engine* engine() { return engine_.get(); }
+  int stopSignal() const { return signals_ ? signals_->received() : 0; }
 
   // Ends the run: the final snapshot and picture. Returns the exit status.
   int finish() {
@@ -379,13 +395,11 @@ class Game {
       pictureSaved = finalFrameCaptured_ ? engine_->render().saveScreenshot(*options_.screenshotPath)
                                          : renderAndSave(*options_.screenshotPath);
     if (!pictureSaved || dump_.failed()) return kExitFailed;
-    return signals_.received() ? kExitSignalled + signals_.received() : kExitOk;
+    return stopSignal() ? kExitSignalled + stopSignal() : kExitOk;
   }
 
  private:
-  bool wantsPictures() const {
-    return options_.screenshotPath || (script_ && script_->uses(ScriptAction::Screenshot));
-  }
+  bool wantsPictures() const { return options_.screenshotPath || (script_ && script_->uses(ScriptAction::Screenshot)); }
 
   std::unique_ptr<engine::RenderBackend> makeRender() {
     std::unique_ptr<engine::SdlRender> sdl;
@@ -397,8 +411,7 @@ class Game {
         return nullptr;
       }
       sdl = engine::SdlRender::createWindow(kWindowTitle, options_.width, options_.height);
-    }
-    else if (wantsPictures())
+    } else if (wantsPictures())
       sdl = engine::SdlRender::createOffscreen(options_.width, options_.height);
     else
       return std::make_unique<engine::NullRender>(Vec2{float(options_.width), float(options_.height)});
@@ -493,7 +506,7 @@ class Game {
   }
 
   bool stopRequested() const {
-    return engine_->quitRequested() || (player_ && player_->quitRequested()) || signals_.received() != 0 ||
+    return engine_->quitRequested() || (player_ && player_->quitRequested()) || stopSignal() != 0 ||
            dump_.readerGone() || (untilCompleted_ && levelCompleted());
   }
 
@@ -564,7 +577,9 @@ class Game {
   const Script* script_;
   DumpSink& dump_;
   std::shared_ptr<LevelChoice> choice_;
-  engine::StopSignals signals_;  // first: the window and audio then leave SIGINT and SIGTERM to us
+  // First: the window and audio then leave SIGINT and SIGTERM to us. A tool's
+  // run inside a game (a proof beside the editor) leaves them to that game.
+  std::optional<engine::StopSignals> signals_;
   engine::SdlRender* sdl_ = nullptr;  // owned by the engine
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::DesktopWindow> window_;
@@ -715,7 +730,7 @@ LevelRun botPlaysLevel(const LevelFile& level, uint64_t seed) {
   auto choice = choiceOf(level);
   const Settings settings;
   DumpSink dump;
-  Game game(o, settings, nullptr, dump, choice);
+  Game game(o, settings, nullptr, dump, choice, engine::Engine::current() != nullptr);
   game.playForTool(&result.report, false);  // the bot ends its own run
   game.run();
   result.completed = game.completed();
@@ -736,7 +751,7 @@ LevelRun replayOnLevel(const LevelFile& level, uint64_t seed, const std::vector<
   auto choice = choiceOf(level);
   const Settings settings;
   DumpSink dump;
-  Game game(o, settings, &*parsed.script, dump, choice);
+  Game game(o, settings, &*parsed.script, dump, choice, engine::Engine::current() != nullptr);
   game.playForTool(&result.report, true);
   if (game.run() == kExitBadInput) result.report = "the proof's script stopped the run";
   result.completed = game.completed();
@@ -799,7 +814,7 @@ class SlicedProof : public ProofTask {
     options_.autoplay = true;
     options_.recordPath = dir_->file("record.txt");
     frames_ = 0;
-    game_ = std::make_unique<Game>(options_, settings_, nullptr, dump_, choiceOf(level_));
+    game_ = std::make_unique<Game>(options_, settings_, nullptr, dump_, choiceOf(level_), true);
     game_->playForTool(&report_, false);
     return game_->start();
   }

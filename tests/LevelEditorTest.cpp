@@ -218,7 +218,7 @@ TEST(LevelEditorCli, BuiltProvedSavedExportedAndImportedIntoAnotherStore) {
                                        "t=0.3 press outcomeNext\n"
                                        "t=0.35 press outcomeNext\n"
                                        "t=0.4 press outcomeClose\n"
-                                       "t=0.5 tapworld 6.4 1.6\n"
+                                       "t=0.5 tapscreen 640 360\n"  // the view's middle: cell (4, 1)
                                        "t=0.6 press outcomeClose\n"
                                        "t=0.7 press proveButton\n"
                                        "t=8 press saveButton\n"

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -204,10 +205,12 @@ LevelFile readLevel(const Json& doc) {
 // The shortest text that reads back as the same float: 1.6, not 1.600000023841858.
 Json floatValue(float v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  double d = 0;
-  std::from_chars(buf, ec == std::errc() ? end : buf, d);
-  return d;
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+    const double d = std::strtod(buf, nullptr);
+    if (float(d) == v) return d;
+  }
+  return double(v);
 }
 
 // The blocks createTree makes for a tree at (column, 1), in its order.

@@ -23,13 +23,13 @@
 #include "app/Scenes.h"
 #include "app/Script.h"
 #include "app/ScriptWorld.h"
-#include "app/Sounds.h"
 #include "bot/Autoplay.h"
 #include "platform/DesktopInput.h"
 #include "platform/DesktopWindow.h"
+#include "app/Sounds.h"
 #include "platform/Engine.h"
-#include "platform/Files.h"
 #include "platform/FramePacer.h"
+#include "platform/Files.h"
 #include "platform/Physics.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlRender.h"
@@ -129,8 +129,8 @@ class ScriptPlayer {
   void runDue(uint64_t frame, double now) {
     frame_ = frame;
     std::vector<Pending> due;
-    auto split =
-        std::stable_partition(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.frame > frame; });
+    auto split = std::stable_partition(pending_.begin(), pending_.end(),
+                                       [&](const Pending& p) { return p.frame > frame; });
     std::move(split, pending_.end(), std::back_inserter(due));
     pending_.erase(split, pending_.end());
     for (auto& p : due) p.act();
@@ -152,35 +152,20 @@ class ScriptPlayer {
 
   void run(const ScriptCommand& c) {
     switch (c.action) {
-      case ScriptAction::TapWorld:
-        return tap(engine_.worldToScreen({c.x, c.y}));
-      case ScriptAction::TapScreen:
-        return tap({c.x, c.y});
-      case ScriptAction::Press:
-        return press(c);
-      case ScriptAction::Down:
-        return pointerDownOn(uiTarget(c.line, c.name));
-      case ScriptAction::Up:
-        return up(c);
-      case ScriptAction::Drag:
-        return drag(c);
-      case ScriptAction::Joy:
-        return engine_.input().overrideAxes({c.x, c.y});
-      case ScriptAction::Key:
-        return key(c);
-      case ScriptAction::Warp:
-        return warp(c);
-      case ScriptAction::Give:
-        return carryOut(c, giveItems(c.index, c.count));
-      case ScriptAction::Spawn:
-        return carryOut(c, spawnTemplate(c.name == "block", c.index, c.x, c.y));
-      case ScriptAction::Dump:
-        return hooks_.dump(c.line);
-      case ScriptAction::Screenshot:
-        return screenshot(c);
-      case ScriptAction::Quit:
-        quit_ = true;
-        return;
+      case ScriptAction::TapWorld: return tap(engine_.worldToScreen({c.x, c.y}));
+      case ScriptAction::TapScreen: return tap({c.x, c.y});
+      case ScriptAction::Press: return press(c);
+      case ScriptAction::Down: return pointerDownOn(uiTarget(c.line, c.name));
+      case ScriptAction::Up: return up(c);
+      case ScriptAction::Drag: return drag(c);
+      case ScriptAction::Joy: return engine_.input().overrideAxes({c.x, c.y});
+      case ScriptAction::Key: return key(c);
+      case ScriptAction::Warp: return warp(c);
+      case ScriptAction::Give: return carryOut(c, giveItems(c.index, c.count));
+      case ScriptAction::Spawn: return carryOut(c, spawnTemplate(c.name == "block", c.index, c.x, c.y));
+      case ScriptAction::Dump: return hooks_.dump(c.line);
+      case ScriptAction::Screenshot: return screenshot(c);
+      case ScriptAction::Quit: quit_ = true; return;
     }
   }
 
@@ -304,7 +289,9 @@ bool plainFilesGiven(const Options& o) {
   return true;
 }
 
-uint64_t clockSeed() { return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()); }
+uint64_t clockSeed() {
+  return uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+}
 
 // One run of the game, from building the engine to the final dump.
 class Game {
@@ -399,7 +386,9 @@ class Game {
   }
 
  private:
-  bool wantsPictures() const { return options_.screenshotPath || (script_ && script_->uses(ScriptAction::Screenshot)); }
+  bool wantsPictures() const {
+    return options_.screenshotPath || (script_ && script_->uses(ScriptAction::Screenshot));
+  }
 
   std::unique_ptr<engine::RenderBackend> makeRender() {
     std::unique_ptr<engine::SdlRender> sdl;
@@ -411,7 +400,8 @@ class Game {
         return nullptr;
       }
       sdl = engine::SdlRender::createWindow(kWindowTitle, options_.width, options_.height);
-    } else if (wantsPictures())
+    }
+    else if (wantsPictures())
       sdl = engine::SdlRender::createOffscreen(options_.width, options_.height);
     else
       return std::make_unique<engine::NullRender>(Vec2{float(options_.width), float(options_.height)});

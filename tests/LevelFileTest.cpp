@@ -172,6 +172,30 @@ TEST(LevelFileCli, EveryBuiltInLevelPlaysBackFromItsFileWithTheSameDump) {
   }
 }
 
+// A whole bot run, trees touched and all: a tree's leaves stand on their
+// cells' centres, as a file's blocks do, so nothing parts the two (level 20
+// once did: its trees' leaves stood a few millionths off).
+TEST(LevelFileCli, TheBotPlaysAnExportedLevelExactlyAsTheBuiltInOne) {
+  testsupport::Program game;
+  for (int n : {6, 20, 27}) {
+    const std::string file = game.path("level" + std::to_string(n) + ".json");
+    ASSERT_EQ(game.run({"--export-level", std::to_string(n), file}).status, 0);
+    std::string records[2], dumps[2];
+    for (int fromFile = 0; fromFile < 2; ++fromFile) {
+      const std::string tag = std::to_string(n) + (fromFile ? "b" : "a");
+      std::vector<std::string> args{"--headless", "--seed", "1", "--store", game.path(tag + ".sqlite"), "--autoplay",
+                                    "--record", game.path(tag + ".txt"), "--dump", "-"};
+      args.insert(args.begin() + 1, {fromFile ? "--level-file" : "--level", fromFile ? file : std::to_string(n)});
+      const testsupport::ProgramRun r = game.run(args);
+      ASSERT_EQ(r.status, 0) << r.err;
+      records[fromFile] = readAll(game.path(tag + ".txt"));
+      dumps[fromFile] = r.out;
+    }
+    EXPECT_EQ(records[0], records[1]) << "level " << n;
+    EXPECT_EQ(dumps[0], dumps[1]) << "level " << n;
+  }
+}
+
 TEST(LevelFileCli, ABadFileExitsTwoNamingTheFileAndTheProblemAndStoresNothing) {
   testsupport::Program game;
   const std::string file = game.write("bad.json", level("[2,4,1,[3,2]]", "[2,4,1,[3,9]]"));

@@ -206,6 +206,32 @@ TEST(LevelEditor, TestPlaysTheLevelAndNextComesBackToTheEditor) {
   EXPECT_EQ(g.store().getInt(game::keys::globalLevel, 0), 1);
 }
 
+// Dying in a test keeps the saved game as it was; Retry plays the same
+// level again, the failed panel's Menu comes back to the editor.
+TEST(LevelEditor, ALostTestLeavesTheSavedGameAndItsMenuComesBackToTheEditor) {
+  GameWorld g(7, {}, 1, "Editor");
+  g.frames(2);
+  ASSERT_TRUE(g.press("paletteLuckyBlock"));
+  g.tapWorld({game::cellCoord(3), game::cellCoord(1)});
+  ASSERT_TRUE(g.press("testButton"));
+  g.frames(2);
+  ASSERT_EQ(g.scene().name(), "Staza1");
+  g.player()->playerDied();
+  g.frames(2);
+  EXPECT_EQ(textOf(g, "retryButton"), "Retry");
+  EXPECT_EQ(g.store().getInt(game::keys::globalLevel, 0), 7);
+  ASSERT_TRUE(g.press("retryButton"));
+  g.frames(20);
+  ASSERT_EQ(g.scene().name(), "Staza1");
+  EXPECT_EQ(textOf(g, "levelText"), "My level");
+  g.player()->playerDied();
+  g.frames(2);
+  ASSERT_TRUE(g.press("failedMenuButton"));
+  g.frames(2);
+  EXPECT_EQ(g.scene().name(), "Editor");
+  EXPECT_EQ(g.store().getInt(game::keys::globalLevel, 0), 7);
+}
+
 // The whole way by script, as a player's taps arrive: build two lucky
 // blocks, prove, save, export; a second store imports it, and its proof
 // plays the file to completion.

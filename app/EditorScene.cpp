@@ -209,6 +209,7 @@ void buildEditorScene(Scene& s, std::shared_ptr<LevelChoice> choice) {
   LevelEditor& editor = *cam.get<LevelEditor>();
   GameObject& canvas = uiObject(s, nullptr, "Canvas", {0.5f, 0.5f}, {0, 0}, {0, 0});
   canvas.get<engine::RectTransform>()->stretch = true;
+  editor.canvas = &canvas;
   buildTopBar(s, canvas, cam, editor);
   buildPalette(s, canvas, cam, editor);
   buildOutcomePanel(s, canvas, cam, editor);

@@ -23,6 +23,7 @@ constexpr int kGridColumns = 26, kGridRows = 14;  // enough frames to cover a 21
 constexpr float kPanSpeed = 12;                   // world units a second with the arrow keys held
 constexpr float kTwoFingerSlack = 4;              // pixels a two-finger touch may wander and still be a tap
 constexpr size_t kListedLevels = 8;
+constexpr float kControlsWidth = 1290;  // reference pixels the top bar and the palette need across
 constexpr const char* kLevelScene = "Staza1";
 constexpr const char* kMenuScene = "Menu";
 constexpr std::array<const char*, 3> kLookLabels{"Day", "Night", "Snow"};
@@ -112,12 +113,14 @@ void LevelEditor::awake() {
       sr.color = {1, 1, 1, 0.35f};
       sr.order = 30;
     }
+  fitCanvas();
   redraw();
   refreshTexts();
   say("Pick a block below and tap the grid; the eraser takes blocks away.");
 }
 
 void LevelEditor::update() {
+  fitCanvas();
   readKeyboard();
   pan();
   handleTaps();
@@ -393,6 +396,16 @@ void LevelEditor::refreshOutcome() {
     p->setActive(i < pictures.size());
     if (auto* img = p->get<engine::Image>(); img && i < pictures.size()) img->sprite = pictures[i];
   }
+}
+
+void LevelEditor::fitCanvas() {
+  GameObject* c = canvas.get();
+  auto* rt = c ? c->get<engine::RectTransform>() : nullptr;
+  if (!rt) return;
+  const Vec2 screen = engine().screenSize();
+  const float across = std::max(screen.x, 1.f) / std::max(std::min(screen.x, screen.y), 1.f) *
+                       engine::RectTransform::kReferenceHeight;
+  rt->canvasScale = std::min(1.f, across / kControlsWidth);
 }
 
 void LevelEditor::moveGrid() {

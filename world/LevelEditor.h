@@ -33,6 +33,7 @@ class LevelEditor : public engine::Behaviour<LevelEditor> {
   engine::ObjectRef levelRoot;   // parent of the pictures of what is placed
   engine::ObjectRef gridRoot;    // parent of the grid's cell frames
   engine::ObjectRef sky;         // the background picture, tinted by the look
+  engine::ObjectRef canvas;      // shrunk on a narrow screen, so the controls never overlap
   engine::ObjectRef statusText;  // the last thing done, or why not
   engine::ObjectRef nameText, lookLabel, toolFrame, progressText, proveCancel;
   engine::ObjectRef outcomePanel, outcomeText;
@@ -81,6 +82,7 @@ class LevelEditor : public engine::Behaviour<LevelEditor> {
   void refreshTexts();
   void refreshOutcome();
   void moveGrid();
+  void fitCanvas();
   void pan();
   void handleTaps();
   void readKeyboard();

@@ -403,8 +403,8 @@ void LevelEditor::fitCanvas() {
   auto* rt = c ? c->get<engine::RectTransform>() : nullptr;
   if (!rt) return;
   const Vec2 screen = engine().screenSize();
-  const float across = std::max(screen.x, 1.f) / std::max(std::min(screen.x, screen.y), 1.f) *
-                       engine::RectTransform::kReferenceHeight;
+  const float across =
+      std::max(screen.x, 1.f) / std::max(std::min(screen.x, screen.y), 1.f) * engine::RectTransform::kReferenceHeight;
   rt->canvasScale = std::min(1.f, across / kControlsWidth);
 }
 

@@ -2,8 +2,16 @@
 // presses of its named controls, on the real scenes.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <SDL2/SDL.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Scenes.h"
+#include "platform/DesktopInput.h"
+#include "platform/SdlRender.h"
+#include "platform/Store.h"
 #include "platform/Ui.h"
 #include "support/GameFixture.h"
 #include "support/Program.h"
@@ -283,6 +291,92 @@ TEST(LevelEditorCli, BuiltProvedSavedExportedAndImportedIntoAnotherStore) {
                 game.path("two.sqlite"), "--script", game.write("proof.txt", proof + "t=40 dump\n"), "--dump", "-"});
   ASSERT_EQ(played.status, 0) << played.err;
   EXPECT_NE(played.out.find("\"levelFinished\":true"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The editor on the desktop backend: real SDL mouse events, as a mouse gives them.
+class MouseEditor {
+ public:
+  MouseEditor() {
+    auto render = engine::SdlRender::createOffscreen(1280, 720);
+    sdl_ = render.get();
+    engine::EngineConfig config;
+    config.screen = {1280, 720};
+    engine_ = std::make_unique<engine::Engine>(config, std::move(render), nullptr,
+                                               engine::Store::open(dir_.file("s.sqlite")));
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    input_ = std::make_unique<engine::DesktopInput>(*sdl_, nullptr);
+    game::registerScenes(*engine_, game::makeContent());
+    engine_->loadSceneNow("Editor");
+  }
+  ~MouseEditor() {
+    input_.reset();
+    engine_.reset();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+  void frame(const std::vector<SDL_Event>& events = {}) {
+    engine_->input().beginFrame();
+    for (SDL_Event e : events) SDL_PushEvent(&e);
+    input_->poll(*engine_);
+    engine_->frame(1.0 / 60);
+  }
+  static SDL_Event button(Uint8 which, bool down, engine::Vec2 at) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = which;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = int(at.x);
+    e.button.y = int(at.y);
+    return e;
+  }
+  static SDL_Event motion(engine::Vec2 at) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = int(at.x);
+    e.motion.y = int(at.y);
+    return e;
+  }
+  // A left click: down one frame, up the next.
+  void click(engine::Vec2 at) {
+    frame({motion(at), button(SDL_BUTTON_LEFT, true, at)});
+    frame({button(SDL_BUTTON_LEFT, false, at)});
+    frame();
+  }
+  void clickOn(const std::string& name) {
+    click(engine::uiRect(*engine_->scene().find(name), engine_->screenSize()).center());
+  }
+  engine::Engine& engine() { return *engine_; }
+  game::LevelEditor& editor() { return *engine_->scene().mainCamera()->get<game::LevelEditor>(); }
+
+ private:
+  testsupport::TempDir dir_;
+  engine::SdlRender* sdl_ = nullptr;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::DesktopInput> input_;
+};
+
+TEST(LevelEditorMouse, TheLeftButtonPlacesAndTheRightButtonDragsTheLevelAlong) {
+  MouseEditor m;
+  m.frame();
+  m.clickOn("paletteLuckyBlock");
+  const engine::Vec2 cell = m.engine().worldToScreen({game::cellCoord(3), game::cellCoord(1)});
+  m.click(cell);
+  ASSERT_EQ(m.editor().level.lucky.size(), 1u);
+  EXPECT_EQ(m.editor().level.lucky[0].column, 3);
+  m.clickOn("outcomeClose");
+  m.clickOn("paletteStone");
+  m.click(m.engine().worldToScreen({game::cellCoord(5), game::cellCoord(1)}));
+  EXPECT_EQ(m.editor().level.blocks.back().tmpl, game::kinds::stone);
+  engine::GameObject& cam = *m.engine().scene().mainCamera();
+  const float x0 = cam.position().x;
+  m.frame({MouseEditor::motion({700, 300}), MouseEditor::button(SDL_BUTTON_RIGHT, true, {700, 300})});
+  m.frame({MouseEditor::motion({500, 300})});
+  m.frame({MouseEditor::button(SDL_BUTTON_RIGHT, false, {500, 300})});
+  EXPECT_NEAR(cam.position().x - x0, 200 * 12.8f / 720, 0.05f);  // dragged left by 200 pixels
+  EXPECT_EQ(m.editor().level.lucky.size(), 1u);                  // the right button places nothing
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 """The browser build played by touch in a headless Chromium with a phone's
 viewport: level 1 loads, the joystick runs the stick, the jump button jumps
 while the stick runs, a tap on the lucky block completes the level, the next
-level is kept across a page reload, and a headless page run writes the same
-dump as the desktop game for the same script and seed.
+level is kept across a page reload, a level is built in the editor, proved,
+saved and won by touch alone, and a headless page run writes the same dump
+as the desktop game for the same script and seed.
 
 Exit status 0 passed, 1 failed, 77 skipped (no chromium or no web build)."""
 
@@ -305,6 +306,45 @@ def play_level_one_by_touch(browser, base):
         page.close()
 
 
+def ui_text(snapshot, name):
+    line = next((r for r in snapshot if r.get("ui") == name), None)
+    return line.get("text", "") if line else ""
+
+
+def build_a_level_by_touch(browser, base):
+    """Create in the menu, two lucky blocks, Prove, Save, Test: won by taps, and back in the editor."""
+    page = Page(browser, f"{base}/index.html?dump=console&script=watch.txt")
+    try:
+        page.wait_first_frame()
+        page.wait_snapshot("the menu", lambda s: state_of(s)["scene"] == "Menu", 30)
+        page.tap(*page.ui_center("createButton"))
+        page.wait_snapshot("the editor", lambda s: state_of(s)["scene"] == "Editor", 15)
+        page.tap(*page.ui_center("paletteLuckyBlock"))
+        page.tab.pump(0.3)
+        for column in (2, -2):  # each opens its outcome picker; OK closes it
+            page.tap(*page.world_point(column * GRID, GRID))
+            page.tab.pump(0.3)
+            page.tap(*page.ui_center("outcomeClose"))
+            page.tab.pump(0.3)
+        page.tap(*page.ui_center("proveButton"))
+        page.wait_snapshot("the level proven", lambda s: ui_text(s, "progressText").startswith("Proven"), 60)
+        page.tap(*page.ui_center("saveButton"))
+        page.wait_snapshot("the level saved", lambda s: ui_text(s, "editorStatus").startswith("Saved"), 10)
+        page.tap(*page.ui_center("testButton"))
+        page.wait_snapshot("the level under test",
+                           lambda s: state_of(s)["scene"] == "Staza1" and state_of(s)["luckyCountLevel"] == 2, 15)
+        page.tab.pump(1.0)  # the stick lands
+        for column in (2, -2):
+            page.tap(*page.world_point(column * GRID, GRID))
+            page.tab.pump(0.5)
+        page.wait_snapshot("the level won", lambda s: state_of(s)["levelFinished"], 20)
+        page.tab.pump(0.3)
+        page.tap(*page.ui_center("nextButton"))
+        page.wait_snapshot("back in the editor", lambda s: state_of(s)["scene"] == "Editor", 15)
+    finally:
+        page.close()
+
+
 def desktop_dump(binary, level, seed, script, store_dir):
     store = os.path.join(store_dir, f"store-{level}.sqlite")
     run = subprocess.run([binary, "--headless", "--level", str(level), "--seed", str(seed), "--store", store,
@@ -415,6 +455,7 @@ def main():
         try:
             with devtools.Browser(chromium) as browser:
                 load_ms = play_level_one_by_touch(browser, base)
+                build_a_level_by_touch(browser, base)
                 lines = sum(same_dump_as_desktop(browser, base, args.binary, level, seed,
                                                  os.path.join(site, "replay.txt"), scratch)
                             for level, seed in REPLAYED)

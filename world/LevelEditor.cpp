@@ -207,9 +207,9 @@ void LevelEditor::newLevel() {
   say("A new level.");
 }
 
-std::vector<std::string> LevelEditor::listedLevels() const {
+std::vector<std::string> LevelEditor::listedLevels() {
   std::vector<std::string> out;
-  const engine::Store& store = const_cast<LevelEditor*>(this)->engine().store();
+  const engine::Store& store = engine().store();
   const int count = store.getInt(editorKeys::count, 0);
   for (int i = 1; i <= count; ++i) {
     const LevelFileResult r = parseLevelFile(store.getString(editorKeys::levelPrefix + std::to_string(i), ""));

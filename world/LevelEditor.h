@@ -73,7 +73,7 @@ class LevelEditor : public engine::Behaviour<LevelEditor> {
   // A cell tapped with the tool in hand.
   void applyTool(int column, int row);
   // The saved levels' names, each with " - proven" when its proof holds.
-  std::vector<std::string> listedLevels() const;
+  std::vector<std::string> listedLevels();
 
  private:
   enum class Asking { Nothing, Name, ExportPath, ImportPath };

@@ -83,10 +83,10 @@ TEST(LevelProof, AStaleProofIsDroppedWithANoteAndProvedAfresh) {
 TEST(LevelProof, ALevelTheBotCannotWinExitsOneNamingWhereItStopped) {
   testsupport::Program game;
   // Nothing under the player's start: every try ends in the fall, early.
-  const std::string file = game.write(
-      "no-ground.json",
-      R"({"format":"luckystick-level","version":1,"name":"No ground","look":"day","player":[0.0,2.05],)"
-      R"("blocks":[["bedrock",20,0]],"lucky":[[1,20,1,[9,1]]]})");
+  const std::string file =
+      game.write("no-ground.json",
+                 R"({"format":"luckystick-level","version":1,"name":"No ground","look":"day","player":[0.0,2.05],)"
+                 R"("blocks":[["bedrock",20,0]],"lucky":[[1,20,1,[9,1]]]})");
   const std::string before = readAll(file);
   EXPECT_EQ(proveScript(game, "'" + file + "'"), 1);
   const std::string err = readAll(game.path("prove-err.txt"));

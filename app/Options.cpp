@@ -185,6 +185,16 @@ std::string setProve(Options& o, std::string_view v) {
   return "";
 }
 
+std::string setLevelData(Options& o, std::string_view v) {
+  o.levelData = std::string(v);
+  return "";
+}
+
+std::string setLevelLink(Options& o, std::string_view v) {
+  o.linkPath = std::string(v);
+  return "";
+}
+
 const OptionSpec kOptions[] = {
     {"--headless", nullptr,
      "no window and no sound device; frames of exactly 1/fps seconds, as fast as possible (play in a window "
@@ -222,6 +232,11 @@ const OptionSpec kOptions[] = {
      "the bot plays the level file headless on up to three seeds; the first win becomes its proof (written "
      "into FILE); exit 1 naming where it stopped when it cannot win",
      setProve},
+    {"--levelData", "DATA",
+     "play a level file packed by --level-link (the page option levelData=, so a link holds a level)",
+     setLevelData},
+    {"--level-link", "FILE", "print the level file FILE packed as levelData=DATA, for a page address, and stop",
+     setLevelLink},
     {"--help", nullptr, "show this text", setHelp},
 };
 
@@ -321,8 +336,10 @@ OptionsResult parseOptions(const std::vector<std::string>& args, const Environme
   if (given.count("--record") && !o.autoplay) return {std::nullopt, "--record needs --autoplay"};
   if (o.autoplay && o.scriptPath) return {std::nullopt, "--autoplay and --script cannot be used together"};
   if (o.level && o.levelFilePath) return {std::nullopt, "--level and --level-file cannot be used together"};
+  if ((o.level || o.levelFilePath) && o.levelData)
+    return {std::nullopt, "--levelData cannot be used with --level or --level-file"};
   if (std::string problem = framesWithinLimit(o); !problem.empty()) return {std::nullopt, problem};
-  if ((o.level || o.autoplay || o.levelFilePath) && !given.count("--scene")) o.scene = kLevelScene;
+  if ((o.level || o.autoplay || o.levelFilePath || o.levelData) && !given.count("--scene")) o.scene = kLevelScene;
   if (!given.count("--store")) o.storePath = defaultStorePath(env);
   return {o, ""};
 }

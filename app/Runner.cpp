@@ -36,6 +36,7 @@
 #include "platform/StopSignals.h"
 #include "player/PlayerTuning.h"
 #include "world/LevelChoice.h"
+#include "world/LevelLink.h"
 #include "world/ProofTask.h"
 #include "world/SavedState.h"
 #include "world/WorldBounds.h"
@@ -699,6 +700,26 @@ Options toolOptions(uint64_t seed, const ScratchDir& dir) {
   return o;
 }
 
+// --level-link FILE: the level packed for a page address, on standard output.
+int printLevelLink(const std::string& path) {
+  const LevelFileResult loaded = loadLevelFile(path);
+  if (!loaded.level) {
+    std::cerr << "luckystick: " << loaded.error << "\n";
+    return kExitBadInput;
+  }
+  std::cout << "levelData=" << packLevelText(writeLevelFile(*loaded.level)) << "\n";
+  return kExitOk;
+}
+
+// --levelData DATA: the level a link holds.
+LevelFileResult levelFromLink(const std::string& data) {
+  const std::optional<std::string> text = unpackLevelText(data);
+  if (!text) return {std::nullopt, "levelData: not a packed level file"};
+  LevelFileResult r = parseLevelFile(*text);
+  if (!r.level) r.error = "levelData: " + r.error;
+  return r;
+}
+
 // --export-level N FILE: the level as a file, and nothing else.
 int exportLevel(const Options& options) {
   const std::optional<LevelFile> level = exportBuiltInLevel(*options.exportLevel);
@@ -845,17 +866,19 @@ int runGame(const Options& options) {
   if (!plainFilesGiven(options)) return kExitBadInput;
   if (options.exportLevel) return exportLevel(options);
   if (options.provePath) return proveLevelFile(*options.provePath);
+  if (options.linkPath) return printLevelLink(*options.linkPath);
   auto choice = std::make_shared<LevelChoice>();
-  if (options.levelFilePath) {
+  if (options.levelFilePath || options.levelData) {
     // Read before the store opens: a bad file stores nothing.
-    LevelFileResult loaded = loadLevelFile(*options.levelFilePath);
+    LevelFileResult loaded =
+        options.levelData ? levelFromLink(*options.levelData) : loadLevelFile(*options.levelFilePath);
     if (!loaded.level) {
       std::cerr << "luckystick: " << loaded.error << "\n";
       return kExitBadInput;
     }
     choice->file = std::move(loaded.level);
     if (std::string note = dropStaleProof(*choice->file); !note.empty())
-      std::cerr << "luckystick: level file " << *options.levelFilePath << ": " << note << "\n";
+      std::cerr << "luckystick: level file " << options.levelFilePath.value_or("levelData") << ": " << note << "\n";
   }
   Settings settings;
   if (options.configPath) {

@@ -349,7 +349,8 @@ std::string usageText() {
          "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
          "                  [--size WxH] [--fps N] [--config FILE] [--platform android|ios|other]\n"
          "                  [--ads fill|nofill] [--realtime] [--autoplay] [--record FILE]\n"
-         "                  [--level-file FILE] [--export-level N FILE] [--prove FILE] [--help]\n"
+         "                  [--level-file FILE] [--export-level N FILE] [--prove FILE]\n"
+         "                  [--level-link FILE] [--levelData DATA] [--help]\n"
          "Try 'luckystick --help' for more.\n";
 }
 
@@ -360,7 +361,8 @@ std::string helpText(const std::string& pressableNames) {
       << "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
       << "                  [--size WxH] [--fps N] [--config FILE] [--platform android|ios|other]\n"
       << "                  [--ads fill|nofill] [--realtime] [--autoplay] [--record FILE]\n"
-      << "                  [--level-file FILE] [--export-level N FILE] [--prove FILE] [--help]\n\n"
+      << "                  [--level-file FILE] [--export-level N FILE] [--prove FILE]\n"
+      << "                  [--level-link FILE] [--levelData DATA] [--help]\n\n"
       << "Options:\n";
   for (const auto& spec : kOptions) {
     std::string head = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");

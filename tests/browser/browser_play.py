@@ -3,7 +3,8 @@
 viewport: level 1 loads, the joystick runs the stick, the jump button jumps
 while the stick runs, a tap on the lucky block completes the level, the next
 level is kept across a page reload, a level is built in the editor, proved,
-saved and won by touch alone, and a headless page run writes the same dump
+saved and won by touch alone, a level packed into the page address plays,
+and a headless page run writes the same dump
 as the desktop game for the same script and seed.
 
 Exit status 0 passed, 1 failed, 77 skipped (no chromium or no web build)."""
@@ -345,6 +346,23 @@ def build_a_level_by_touch(browser, base):
         page.close()
 
 
+def a_level_from_a_link(browser, base, binary, scratch):
+    """A level packed into the page address (levelData=) plays in the page."""
+    level_file = os.path.join(scratch, "linked.json")
+    subprocess.run([binary, "--export-level", "9", level_file], check=True, timeout=30)
+    link = subprocess.run([binary, "--level-link", level_file], check=True, capture_output=True, text=True,
+                          timeout=30).stdout.strip()
+    page = Page(browser, f"{base}/index.html?{link}&dump=console&script=watch.txt")
+    try:
+        page.wait_first_frame()
+        snap = page.wait_snapshot("the level of the link", lambda s: state_of(s)["luckyCountLevel"] > 0, 30)
+        state = state_of(snap)
+        check(state["scene"] == "Staza1" and state["levelText"] == "LEVEL 9" and state["luckyCountLevel"] == 3,
+              f"not the linked level: {state}")
+    finally:
+        page.close()
+
+
 def desktop_dump(binary, level, seed, script, store_dir):
     store = os.path.join(store_dir, f"store-{level}.sqlite")
     run = subprocess.run([binary, "--headless", "--level", str(level), "--seed", str(seed), "--store", store,
@@ -456,6 +474,7 @@ def main():
             with devtools.Browser(chromium) as browser:
                 load_ms = play_level_one_by_touch(browser, base)
                 build_a_level_by_touch(browser, base)
+                a_level_from_a_link(browser, base, args.binary, scratch)
                 lines = sum(same_dump_as_desktop(browser, base, args.binary, level, seed,
                                                  os.path.join(site, "replay.txt"), scratch)
                             for level, seed in REPLAYED)

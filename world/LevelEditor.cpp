@@ -5,11 +5,13 @@
 
 #include "hazards/Outcomes.h"
 #include "platform/Engine.h"
+#include "platform/FileOffer.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
 #include "player/PlayerTuning.h"
 #include "world/Catalogue.h"
 #include "world/LevelChoice.h"
+#include "world/LevelLink.h"
 #include "world/WorldBounds.h"
 
 namespace game {
@@ -254,6 +256,10 @@ void LevelEditor::openLevel(int listed) {
 }
 
 void LevelEditor::exportLevel() {
+  // In the browser the file downloads, and the page's address holds the level.
+  const std::string text = writeLevelFile(level);
+  if (engine::offerFile(level.name + ".json", text, "levelData=" + packLevelText(text)))
+    return say("Downloaded \"" + level.name + ".json\"; the page's address now holds the level: share it.");
   engine::KeyboardOptions options;
   options.placeholder = "level.json";
   keyboard_ = engine().keyboard().open("", options);

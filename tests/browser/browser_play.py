@@ -3,7 +3,7 @@
 viewport: level 1 loads, the joystick runs the stick, the jump button jumps
 while the stick runs, a tap on the lucky block completes the level, the next
 level is kept across a page reload, a level is built in the editor, proved,
-saved and won by touch alone, a level packed into the page address plays,
+saved, exported (a download, and the level in the address) and won by touch alone, a level packed into the page address plays,
 and a headless page run writes the same dump
 as the desktop game for the same script and seed.
 
@@ -331,6 +331,11 @@ def build_a_level_by_touch(browser, base):
         page.wait_snapshot("the level proven", lambda s: ui_text(s, "progressText").startswith("Proven"), 60)
         page.tap(*page.ui_center("saveButton"))
         page.wait_snapshot("the level saved", lambda s: ui_text(s, "editorStatus").startswith("Saved"), 10)
+        # Export downloads the file and puts the level into the page's address.
+        page.tap(*page.ui_center("exportButton"))
+        page.wait_snapshot("the level exported", lambda s: ui_text(s, "editorStatus").startswith("Downloaded"), 10)
+        address = page.tab.evaluate("location.search")
+        check(address.startswith("?levelData="), f"the address holds no level: {address}")
         page.tap(*page.ui_center("testButton"))
         page.wait_snapshot("the level under test",
                            lambda s: state_of(s)["scene"] == "Staza1" and state_of(s)["luckyCountLevel"] == 2, 15)

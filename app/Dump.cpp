@@ -123,6 +123,7 @@ constexpr std::string_view kNamedUi[] = {
     "LongInventory", "ChestInventory", "CraftingInventory", "inventoryBar", "invSelect",     "movingIndicator",
     "healthBar",     "levelText",      "levelCompletedUI",  "timeText",     "levelFailedUI", "Loading",
     "settingsPanel", "colorSwatch",    "controlsScreen",    "layoutEditor", "newGameSure",   "readOnlyNotice",
+    "editorStatus",  "progressText",    "toolName",          "outcomePanel", "outcomeText",   "levelsPanel",
 };
 
 bool isNamedUi(const engine::GameObject& o) {

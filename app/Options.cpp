@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kMinFps = 1, kMaxFps = 1000;
 constexpr int kMinSide = 64, kMaxSide = 8192;
-constexpr const char* kSceneNames[] = {"Menu", "Staza1"};
+constexpr const char* kSceneNames[] = {"Menu", "Staza1", "Editor"};
 constexpr const char* kLevelScene = "Staza1";
 constexpr size_t kHelpWidth = 100;
 
@@ -64,7 +64,7 @@ std::string setScene(Options& o, std::string_view v) {
       o.scene = name;
       return "";
     }
-  return expected("--scene", "Menu or Staza1", v);
+  return expected("--scene", "Menu, Staza1 or Editor", v);
 }
 
 std::string setFrames(Options& o, std::string_view v) {
@@ -186,13 +186,23 @@ std::string setProve(Options& o, std::string_view v) {
   return "";
 }
 
+std::string setLevelData(Options& o, std::string_view v) {
+  o.levelData = std::string(v);
+  return "";
+}
+
+std::string setLevelLink(Options& o, std::string_view v) {
+  o.linkPath = std::string(v);
+  return "";
+}
+
 const OptionSpec kOptions[] = {
     {"--headless", nullptr,
      "no window and no sound device; frames of exactly 1/fps seconds, as fast as possible (play in a window "
      "needs a display)",
      setHeadless},
     {"--level", "N", "write globalLevel = N (1..30) into the store first and start in the level scene", setLevel},
-    {"--scene", "Menu|Staza1", "the scene to start in (default Menu, or Staza1 with --level)", setScene},
+    {"--scene", "Menu|Staza1|Editor", "the scene to start in (default Menu, or Staza1 with --level)", setScene},
     {"--frames", "N", "stop after N frames (at most a day's worth: 86400 x fps)", setFrames},
     {"--seconds", "S", "stop after S seconds, at most 86400 (S x fps frames, rounded); not with --frames",
      setSeconds},
@@ -223,6 +233,11 @@ const OptionSpec kOptions[] = {
      "the bot plays the level file headless on up to three seeds; the first win becomes its proof (written "
      "into FILE); exit 1 naming where it stopped when it cannot win",
      setProve},
+    {"--levelData", "DATA",
+     "play a level file packed by --level-link (the page option levelData=, so a link holds a level)",
+     setLevelData},
+    {"--level-link", "FILE", "print the level file FILE packed as levelData=DATA, for a page address, and stop",
+     setLevelLink},
     {"--help", nullptr, "show this text", setHelp},
 };
 
@@ -381,8 +396,10 @@ OptionsResult parseOptions(const std::vector<std::string>& args, const Environme
   if (given.count("--record") && !o.autoplay) return {std::nullopt, "--record needs --autoplay"};
   if (o.autoplay && o.scriptPath) return {std::nullopt, "--autoplay and --script cannot be used together"};
   if (o.level && o.levelFilePath) return {std::nullopt, "--level and --level-file cannot be used together"};
+  if ((o.level || o.levelFilePath) && o.levelData)
+    return {std::nullopt, "--levelData cannot be used with --level or --level-file"};
   if (std::string problem = framesWithinLimit(o); !problem.empty()) return {std::nullopt, problem};
-  if ((o.level || o.autoplay || o.levelFilePath) && !given.count("--scene")) o.scene = kLevelScene;
+  if ((o.level || o.autoplay || o.levelFilePath || o.levelData) && !given.count("--scene")) o.scene = kLevelScene;
   if (!given.count("--store")) o.storePath = defaultStorePath(env);
   return {o, ""};
 }
@@ -392,7 +409,8 @@ std::string usageText() {
          "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
          "                  [--size WxH] [--fps N] [--config FILE] [--platform android|ios|other]\n"
          "                  [--ads fill|nofill] [--realtime] [--autoplay] [--record FILE]\n"
-         "                  [--level-file FILE] [--export-level N FILE] [--prove FILE] [--help]\n"
+         "                  [--level-file FILE] [--export-level N FILE] [--prove FILE]\n"
+         "                  [--level-link FILE] [--levelData DATA] [--help]\n"
          "Try 'luckystick --help' for more.\n";
 }
 
@@ -403,7 +421,8 @@ std::string helpText(const std::string& pressableNames) {
       << "                  [--seed N] [--store PATH] [--script FILE] [--dump FILE|-] [--screenshot FILE.png]\n"
       << "                  [--size WxH] [--fps N] [--config FILE] [--platform android|ios|other]\n"
       << "                  [--ads fill|nofill] [--realtime] [--autoplay] [--record FILE]\n"
-      << "                  [--level-file FILE] [--export-level N FILE] [--prove FILE] [--help]\n\n"
+      << "                  [--level-file FILE] [--export-level N FILE] [--prove FILE]\n"
+      << "                  [--level-link FILE] [--levelData DATA] [--help]\n\n"
       << "Options:\n";
   for (const auto& spec : kOptions) {
     std::string head = std::string(spec.name) + (spec.value ? std::string(" ") + spec.value : "");
@@ -459,7 +478,9 @@ std::string helpText(const std::string& pressableNames) {
       << "on the built-in layouts' grid (cell COL,ROW at 1.6*COL,1.6*ROW; row 0 is the ground's top), each lucky\n"
       << "block releasing the built-in outcome of lucky block BLOCK of level LEVEL; proof is optional. At most\n"
       << "1 MiB and 4096 blocks, cells inside the world. A bad file: its name and the problem, exit 2, nothing\n"
-      << "stored. A file level leaves the stored level, inventory and health alone; Next goes back to the menu.\n"
+      << "stored. A file level leaves the stored level, inventory and health alone; Next goes back to the menu\n"
+      << "(or to the editor after its Test). --prove FILE (scripts/prove FILE...) writes the bot's first win on\n"
+      << "seed 1, 2 or 3 into FILE's proof once it replays to a win; a proof that no longer does is dropped.\n\n"
       << "\nWindow: F11 or Alt+Enter switches fullscreen.\nWithout a display a window cannot open: the game says so and stops (exit 1).\n"
       << "Ending a level in play (closing the window, Ctrl+C, SIGTERM, the end of a run, quit) keeps the\n"
       << "inventory and health as a pause does.\n\n"

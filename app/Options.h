@@ -42,6 +42,8 @@ struct Options {
   std::string exportPath;
   std::optional<std::string> levelFilePath;  // play this level file instead of the stored level
   std::optional<std::string> provePath;      // --prove FILE: the bot proves the level file and stops
+  std::optional<std::string> levelData;      // --levelData DATA: a level file packed for a page address
+  std::optional<std::string> linkPath;       // --level-link FILE: print FILE packed as levelData and stop
   bool help = false;
 
   int framesPerSecond() const { return fps.value_or(kDefaultFps); }

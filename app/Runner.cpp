@@ -36,9 +36,11 @@
 #include "platform/StopSignals.h"
 #include "player/PlayerTuning.h"
 #include "world/LevelChoice.h"
-#include "world/display.h"
+#include "world/LevelLink.h"
+#include "world/ProofTask.h"
 #include "world/SavedState.h"
 #include "world/WorldBounds.h"
+#include "world/display.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -302,9 +304,13 @@ uint64_t clockSeed() {
 class Game {
  public:
   Game(const Options& options, const Settings& settings, const Script* script, DumpSink& dump,
-       std::shared_ptr<LevelChoice> choice)
-      : options_(options), settings_(settings), script_(script), dump_(dump), choice_(std::move(choice)) {}
-  ~Game() { signals_.standDown(); }  // the watcher never reaches an engine that is going
+       std::shared_ptr<LevelChoice> choice, bool insideAnother = false)
+      : options_(options), settings_(settings), script_(script), dump_(dump), choice_(std::move(choice)) {
+    if (!insideAnother) signals_.emplace();
+  }
+  ~Game() {
+    if (signals_) signals_->standDown();  // the watcher never reaches an engine that is going
+  }
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
@@ -353,7 +359,7 @@ class Game {
   }
 
   int scriptFailed(const ScriptFailure& f) {
-    signals_.standDown();
+    if (signals_) signals_->standDown();
     std::cerr << scriptError(script_->file, f.line, f.what()) << "\n";
     engine_->shutdown();
     return f.status;
@@ -366,6 +372,8 @@ class Game {
     reportTo_ = report;
   }
   bool completed() const { return completed_; }
+  engine::Engine* engine() { return engine_.get(); }
+  int stopSignal() const { return signals_ ? signals_->received() : 0; }
 
   // Ends the run: the final snapshot and picture. Returns the exit status.
   int finish() {
@@ -389,7 +397,7 @@ class Game {
   }
 
   int finishOutputs() {
-    signals_.standDown();
+    if (signals_) signals_->standDown();
     // However the run ends, a level in play keeps what a pause would keep.
     engine_->shutdown();
     if (window_) window_->remember();
@@ -399,7 +407,7 @@ class Game {
       pictureSaved = finalFrameCaptured_ ? engine_->render().saveScreenshot(*options_.screenshotPath)
                                          : renderAndSave(*options_.screenshotPath);
     if (!pictureSaved || dump_.failed()) return kExitFailed;
-    return signals_.received() ? kExitSignalled + signals_.received() : kExitOk;
+    return stopSignal() ? kExitSignalled + stopSignal() : kExitOk;
   }
 
  private:
@@ -475,7 +483,7 @@ class Game {
     // what the game staged at its last frame, and ends the run in time. The
     // grace is the longest frame the loop plans for, and the wait for it.
     const double grace = kMaxFrameSeconds + 1.0 / targetFps();
-    signals_.watchOverruns(grace, [&store = engine_->store()] { store.writeStaged(); });
+    if (signals_) signals_->watchOverruns(grace, [&store = engine_->store()] { store.writeStaged(); });
 #endif
     return true;
   }
@@ -520,7 +528,7 @@ class Game {
   }
 
   bool stopRequested() const {
-    return engine_->quitRequested() || (player_ && player_->quitRequested()) || signals_.received() != 0 ||
+    return engine_->quitRequested() || (player_ && player_->quitRequested()) || stopSignal() != 0 ||
            dump_.readerGone() || (untilCompleted_ && levelCompleted());
   }
 
@@ -591,7 +599,9 @@ class Game {
   const Script* script_;
   DumpSink& dump_;
   std::shared_ptr<LevelChoice> choice_;
-  engine::StopSignals signals_;  // first: the window and audio then leave SIGINT and SIGTERM to us
+  // First: the window and audio then leave SIGINT and SIGTERM to us. A tool's
+  // run inside a game (a proof beside the editor) leaves them to that game.
+  std::optional<engine::StopSignals> signals_;
   engine::SdlRender* sdl_ = nullptr;  // owned by the engine
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::DesktopWindow> window_;
@@ -711,6 +721,12 @@ std::vector<std::string> linesOf(const std::string& path) {
   return lines;
 }
 
+std::shared_ptr<LevelChoice> choiceOf(const LevelFile& level) {
+  auto choice = std::make_shared<LevelChoice>();
+  choice->file = level;
+  return choice;
+}
+
 Options toolOptions(uint64_t seed, const ScratchDir& dir) {
   Options o;
   o.headless = true;
@@ -718,6 +734,26 @@ Options toolOptions(uint64_t seed, const ScratchDir& dir) {
   o.seed = seed;
   o.storePath = dir.file("store.sqlite");
   return o;
+}
+
+// --level-link FILE: the level packed for a page address, on standard output.
+int printLevelLink(const std::string& path) {
+  const LevelFileResult loaded = loadLevelFile(path);
+  if (!loaded.level) {
+    std::cerr << "luckystick: " << loaded.error << "\n";
+    return kExitBadInput;
+  }
+  std::cout << "levelData=" << packLevelText(writeLevelFile(*loaded.level)) << "\n";
+  return kExitOk;
+}
+
+// --levelData DATA: the level a link holds.
+LevelFileResult levelFromLink(const std::string& data) {
+  const std::optional<std::string> text = unpackLevelText(data);
+  if (!text) return {std::nullopt, "levelData: not a packed level file"};
+  LevelFileResult r = parseLevelFile(*text);
+  if (!r.level) r.error = "levelData: " + r.error;
+  return r;
 }
 
 // --export-level N FILE: the level as a file, and nothing else.
@@ -738,10 +774,10 @@ LevelRun botPlaysLevel(const LevelFile& level, uint64_t seed) {
   Options o = toolOptions(seed, dir);
   o.autoplay = true;
   o.recordPath = dir.file("record.txt");
-  auto choice = std::make_shared<LevelChoice>(LevelChoice{level, "Menu"});
+  auto choice = choiceOf(level);
   const Settings settings;
   DumpSink dump;
-  Game game(o, settings, nullptr, dump, choice);
+  Game game(o, settings, nullptr, dump, choice, engine::Engine::current() != nullptr);
   game.playForTool(&result.report, false);  // the bot ends its own run
   game.run();
   result.completed = game.completed();
@@ -759,31 +795,126 @@ LevelRun replayOnLevel(const LevelFile& level, uint64_t seed, const std::vector<
   if (!parsed.script) return {false, {}, parsed.error};
   Options o = toolOptions(seed, dir);
   o.seconds = seconds;
-  auto choice = std::make_shared<LevelChoice>(LevelChoice{level, "Menu"});
+  auto choice = choiceOf(level);
   const Settings settings;
   DumpSink dump;
-  Game game(o, settings, &*parsed.script, dump, choice);
+  Game game(o, settings, &*parsed.script, dump, choice, engine::Engine::current() != nullptr);
   game.playForTool(&result.report, true);
   if (game.run() == kExitBadInput) result.report = "the proof's script stopped the run";
   result.completed = game.completed();
   return result;
 }
 
+namespace {
+
+// Puts the game's own engine back as the current one when a slice ends.
+class KeepCurrentEngine {
+ public:
+  KeepCurrentEngine() : outer_(engine::Engine::current()) {}
+  ~KeepCurrentEngine() { engine::Engine::setCurrent(outer_); }
+  KeepCurrentEngine(const KeepCurrentEngine&) = delete;
+  KeepCurrentEngine& operator=(const KeepCurrentEngine&) = delete;
+
+ private:
+  engine::Engine* outer_;
+};
+
+class SlicedProof : public ProofTask {
+ public:
+  explicit SlicedProof(const LevelFile& level) : level_(level) { level_.proof.reset(); }
+  ~SlicedProof() override {
+    KeepCurrentEngine keep;
+    game_.reset();
+  }
+
+  bool step() override {
+    KeepCurrentEngine keep;
+    if (done_) return false;
+    if (!game_ && !startSeed()) return false;
+    engine::Engine::setCurrent(game_->engine());
+    for (int i = 0; i < kFramesPerSlice; ++i, ++frames_)
+      if (!game_->advance()) {
+        endSeed();
+        break;
+      }
+    return !done_;
+  }
+
+  std::string progress() const override {
+    if (proof_) return "Proven with seed " + std::to_string(proof_->seed);
+    if (done_) return "Not proven: the bot could not win it (" + report_ + ")";
+    return "Proving: seed " + std::to_string(kProofSeeds[seedIndex_]) + ", " + std::to_string(frames_ / 60) +
+           " s of play";
+  }
+  std::optional<LevelProof> proof() const override { return proof_; }
+
+ private:
+  static constexpr int kFramesPerSlice = 40;
+
+  bool startSeed() {
+    if (seedIndex_ >= std::size(kProofSeeds)) {
+      done_ = true;
+      return false;
+    }
+    dir_ = std::make_unique<ScratchDir>();
+    options_ = toolOptions(kProofSeeds[seedIndex_], *dir_);
+    options_.autoplay = true;
+    options_.recordPath = dir_->file("record.txt");
+    frames_ = 0;
+    game_ = std::make_unique<Game>(options_, settings_, nullptr, dump_, choiceOf(level_), true);
+    game_->playForTool(&report_, false);
+    return game_->start();
+  }
+
+  void endSeed() {
+    game_->finish();
+    const bool won = game_->completed();
+    game_.reset();
+    LevelFile proved = level_;
+    proved.proof = LevelProof{kProofSeeds[seedIndex_], linesOf(*options_.recordPath)};
+    dir_.reset();
+    if (won && proofHolds(proved)) {
+      proof_ = proved.proof;
+      done_ = true;
+      return;
+    }
+    if (++seedIndex_ >= std::size(kProofSeeds)) done_ = true;
+  }
+
+  LevelFile level_;
+  Options options_;
+  const Settings settings_;
+  DumpSink dump_;
+  std::unique_ptr<ScratchDir> dir_;
+  std::unique_ptr<Game> game_;
+  size_t seedIndex_ = 0;
+  int frames_ = 0;
+  bool done_ = false;
+  std::string report_;
+  std::optional<LevelProof> proof_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProofTask> startProof(const LevelFile& level) { return std::make_unique<SlicedProof>(level); }
+
 int runGame(const Options& options) {
   if (!plainFilesGiven(options)) return kExitBadInput;
   if (options.exportLevel) return exportLevel(options);
   if (options.provePath) return proveLevelFile(*options.provePath);
+  if (options.linkPath) return printLevelLink(*options.linkPath);
   auto choice = std::make_shared<LevelChoice>();
-  if (options.levelFilePath) {
+  if (options.levelFilePath || options.levelData) {
     // Read before the store opens: a bad file stores nothing.
-    LevelFileResult loaded = loadLevelFile(*options.levelFilePath);
+    LevelFileResult loaded =
+        options.levelData ? levelFromLink(*options.levelData) : loadLevelFile(*options.levelFilePath);
     if (!loaded.level) {
       std::cerr << "luckystick: " << loaded.error << "\n";
       return kExitBadInput;
     }
     choice->file = std::move(loaded.level);
     if (std::string note = dropStaleProof(*choice->file); !note.empty())
-      std::cerr << "luckystick: level file " << *options.levelFilePath << ": " << note << "\n";
+      std::cerr << "luckystick: level file " << options.levelFilePath.value_or("levelData") << ": " << note << "\n";
   }
   Settings settings;
   if (options.configPath) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@ namespace game {
 
 struct Options;
 struct LevelFile;
+class ProofTask;
 
 // Exit statuses of the program.
 inline constexpr int kExitOk = 0;
@@ -32,5 +34,8 @@ struct LevelRun {
 LevelRun botPlaysLevel(const LevelFile& level, uint64_t seed);
 // `script` replays with `seed` until the level is completed or `seconds` of game time have gone.
 LevelRun replayOnLevel(const LevelFile& level, uint64_t seed, const std::vector<std::string>& script, double seconds);
+// The same proof as proveLevel, played a slice of frames at a time beside a
+// running game, so the game keeps its frame rate while it goes.
+std::unique_ptr<ProofTask> startProof(const LevelFile& level);
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "ads/loadPicture.h"
 #include "app/Art.h"
 #include "app/Content.h"
+#include "app/EditorScene.h"
 #include "app/SettingsScreens.h"
 #include "app/UiBuild.h"
 #include "hazards/deleteArea.h"
@@ -676,6 +677,9 @@ void buildMenuButtons(Scene& s, GameObject& canvas) {
   menuButton(button(s, &canvas, "settingsButton", {0, 1}, {70, -70}, {100, 100}, icons.settings),
              &menuButtonUI::onClickSettings);
   menuButton(button(s, &canvas, "quitButton", {1, 0}, {-60, 60}, {84, 84}, icons.quit), &menuButtonUI::exitGame);
+  // Make a level of your own: the editor.
+  menuButton(labelButton(s, &canvas, "createButton", {1, 1}, {-120, -56}, {200, 72}, "CREATE"),
+             &menuButtonUI::onClickCreate);
 }
 
 // The stick figure between two arrows, in the chosen colour: the swatch.
@@ -868,27 +872,32 @@ void buildMenuScene(Scene& s, const AdSettings& settings) {
 void registerScenes(engine::Engine& engine, std::shared_ptr<const Content> content, AdSettings settings,
                     std::shared_ptr<LevelChoice> choice) {
   if (!choice) choice = std::make_shared<LevelChoice>();
-  engine.registerScene("Menu", 0, [settings](Scene& s) { buildMenuScene(s, settings); });
+  engine.registerScene("Menu", 0, [settings, choice](Scene& s) {
+    choice->file.reset();  // the menu's level scene plays the stored level
+    buildMenuScene(s, settings);
+  });
   engine.registerScene("Staza1", 1, [content, settings, choice](Scene& s) {
     buildLevelScene(s, *content, settings, choice);
   });
+  engine.registerScene("Editor", 2, [choice](Scene& s) { buildEditorScene(s, choice); });
 }
 
-const char* pressableObjectNames() {
-  return "in the level: invButton1..invButton21 (slots 0..20; 1..7 form the bar), chestSlot1..chestSlot14 "
+std::string pressableObjectNames() {
+  return std::string("in the level: invButton1..invButton21 (slots 0..20; 1..7 form the bar), chestSlot1..chestSlot14 "
          "(children of ChestInventory), invBut1..invBut14 (recipes, children of CraftingInventory), joystick, "
          "jumpButton, attackButton, eatButton, throwButton, pauseButton, inventoryButton (opens and closes "
          "LongInventory), PauseUI, backButton, nextButton, retryButton, failedMenuButton (on the failed panel), "
          "signOk and signCancel (while a sign's box is up; a tap outside it, on signBox, cancels too); "
          "in the menu: newGame, loadGame, quitButton, settingsButton, closeSettings, sound, resetButton, Left, "
-         "Right, yesButton, noButton, and promoWeighted and promoSimple while their panel shows; in its settings "
+         "Right, yesButton, noButton, createButton (opens the editor), and promoWeighted and promoSimple while their panel shows; in its settings "
          "uiSmall, uiNormal, uiLarge, controlsButton (the keys screen: bindJump1, bindJump2, bindJumpPad and so on "
          "for MoveLeft, MoveRight, MoveUp, MoveDown, Jump, Attack, Eat, Throw, Inventory, Pause, Slot1..Slot7; "
          "controlsDefaults, closeControls) and layoutButton (the layout editor: layoutJoystick, layoutJump, "
          "layoutAttack, layoutSmaller, layoutBigger, layoutReset, layoutDone). Other named objects: stick (warp "
          "moves it), LongInventory, ChestInventory, CraftingInventory, DeleteChecker; in the menu settingsPanel, "
          "newGameSure, colorSwatch, controlsScreen, layoutEditor; in both scenes readOnlyNotice, shown while the store "
-         "cannot be written (progress is not being saved)";
+         "cannot be written (progress is not being saved); ") +
+         editorObjectNames();
 }
 
 }  // namespace game

@@ -24,6 +24,6 @@ void registerScenes(engine::Engine& engine, std::shared_ptr<const Content> conte
                     std::shared_ptr<LevelChoice> choice = {});
 
 // Scene object names scripts may press, for --help.
-const char* pressableObjectNames();
+std::string pressableObjectNames();
 
 }  // namespace game

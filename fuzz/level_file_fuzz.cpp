@@ -1,6 +1,6 @@
-// Any text as a level file. Reading never crashes or stalls; a file it
-// accepts keeps the format's rules and writes back to a text that reads
-// back to the same level.
+// Any text as a level file, and as a link's packed level. Reading never
+// crashes or stalls; a file it accepts keeps the format's rules and writes
+// back to a text that reads back to the same level.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 #include "hazards/Outcomes.h"
 #include "world/Catalogue.h"
 #include "world/LevelFile.h"
+#include "world/LevelLink.h"
 #include "world/WorldBounds.h"
 
 namespace {
@@ -38,7 +39,12 @@ void checkRules(const game::LevelFile& level) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const game::LevelFileResult r = game::parseLevelFile(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  // The same bytes as a link's levelData: what unpacks packs and unpacks back to itself.
+  if (const std::optional<std::string> unpacked = game::unpackLevelText(input))
+    fuzz::require(game::unpackLevelText(game::packLevelText(*unpacked)) == unpacked,
+                  "a link's text survives a round trip");
+  const game::LevelFileResult r = game::parseLevelFile(input);
   fuzz::require(r.level.has_value() == r.error.empty(), "a refusal says why, an acceptance says nothing");
   if (!r.level) return 0;
   checkRules(*r.level);

@@ -6,14 +6,16 @@
 #include "menu/UiSettings.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
+#include "world/LevelChoice.h"
 #include "world/SavedState.h"
+#include "world/display.h"
 
 namespace game {
 
 using engine::GameObject;
 
 namespace {
-constexpr int kMenuScene = 0, kLevelScene = 1;
+constexpr int kMenuScene = 0, kLevelScene = 1, kEditorScene = 2;
 constexpr double kPlayDelay = 0.15;
 constexpr engine::Color kDimmed{1, 1, 1, 0.5f};
 
@@ -116,7 +118,12 @@ void menuButtonUI::onClickExitSettings() { setShown(settingsUI, false); }
 
 void menuButtonUI::onClickBackPause() {
   engine().setTimeScale(1);
+  // A level file goes back where it was started from (the editor after a test).
+  const display* d = display::find();
+  if (d && d->fileLevel()) return engine().loadScene(d->levelChoice->backScene);
   engine().loadScene(kMenuScene);
 }
+
+void menuButtonUI::onClickCreate() { engine().loadScene(kEditorScene); }
 
 }  // namespace game

@@ -36,6 +36,8 @@ class menuButtonUI : public engine::Behaviour<menuButtonUI> {
   void onClickExitSettings();
   // Back to the menu from the pause panel, the game running again.
   void onClickBackPause();
+  // The create button: the level editor.
+  void onClickCreate();
 
  private:
   engine::Routine waitAndStartGame();

@@ -15,6 +15,7 @@ constexpr double kStepEpsilon = 1e-9;
 }  // namespace
 
 Engine* Engine::current() { return gCurrent; }
+void Engine::setCurrent(Engine* engine) { gCurrent = engine; }
 
 Engine::Engine(EngineConfig config, std::unique_ptr<RenderBackend> render, std::unique_ptr<AudioBackend> audio,
                std::unique_ptr<Store> store)

@@ -54,6 +54,9 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   static Engine* current();
+  // A tool's engine run inside another's frame (a level proved beside the
+  // editor) is made current for its slice, and the other one put back.
+  static void setCurrent(Engine* engine);
 
   // Services.
   Time& time() { return time_; }

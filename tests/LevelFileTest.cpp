@@ -12,6 +12,7 @@
 #include "support/Program.h"
 #include "world/Catalogue.h"
 #include "world/LevelFile.h"
+#include "world/LevelLink.h"
 #include "world/SavedState.h"
 
 namespace {
@@ -142,6 +143,30 @@ TEST(LevelFile, AFileOverOneMebibyteIsRefusedUnread) {
   EXPECT_NE(missing.error.find("level file " + dir.file("none.json")), std::string::npos) << missing.error;
 }
 
+TEST(LevelLink, EveryBuiltInLevelPacksIntoAShorterAddressSafeTextAndBack) {
+  for (int n = 1; n <= game::kLevelCount; ++n) {
+    const std::string text = game::writeLevelFile(*game::exportBuiltInLevel(n));
+    const std::string packed = game::packLevelText(text);
+    EXPECT_LT(packed.size(), text.size()) << n;
+    EXPECT_EQ(packed.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+              std::string::npos);
+    EXPECT_EQ(game::unpackLevelText(packed), text) << n;
+  }
+  EXPECT_EQ(game::unpackLevelText(game::packLevelText("")), "");
+}
+
+TEST(LevelLink, DataThatIsNoPackedTextGivesNothing) {
+  const std::string good = game::packLevelText(level());
+  const std::vector<std::string> bad{
+      "A",                              // not whole base64
+      "ab+c",                           // not the address-safe alphabet
+      good.substr(0, good.size() / 2),  // cut short
+      "gAAA",                           // a copy from before the start
+      std::string(4, '_'),              // a copy with nothing to copy from
+  };
+  for (const std::string& data : bad) EXPECT_FALSE(game::unpackLevelText(data)) << data;
+}
+
 // A little of everything a player does: run, stop, jump, run back, break the
 // first lucky block's neighbourhood; a snapshot on the way and at the end.
 constexpr const char* kShortPlay =
@@ -172,6 +197,38 @@ TEST(LevelFileCli, EveryBuiltInLevelPlaysBackFromItsFileWithTheSameDump) {
   }
 }
 
+// A whole bot run, trees touched and all: a tree's leaves stand on their
+// cells' centres, as a file's blocks do, so nothing parts the two (level 20
+// once did: its trees' leaves stood a few millionths off).
+TEST(LevelFileCli, TheBotPlaysAnExportedLevelExactlyAsTheBuiltInOne) {
+  testsupport::Program game;
+  for (int n : {6, 20, 27}) {
+    const std::string file = game.path("level" + std::to_string(n) + ".json");
+    ASSERT_EQ(game.run({"--export-level", std::to_string(n), file}).status, 0);
+    std::string records[2], dumps[2];
+    for (int fromFile = 0; fromFile < 2; ++fromFile) {
+      const std::string tag = std::to_string(n) + (fromFile ? "b" : "a");
+      std::vector<std::string> args{"--headless",
+                                    "--seed",
+                                    "1",
+                                    "--store",
+                                    game.path(tag + ".sqlite"),
+                                    "--autoplay",
+                                    "--record",
+                                    game.path(tag + ".txt"),
+                                    "--dump",
+                                    "-"};
+      args.insert(args.begin() + 1, {fromFile ? "--level-file" : "--level", fromFile ? file : std::to_string(n)});
+      const testsupport::ProgramRun r = game.run(args);
+      ASSERT_EQ(r.status, 0) << r.err;
+      records[fromFile] = readAll(game.path(tag + ".txt"));
+      dumps[fromFile] = r.out;
+    }
+    EXPECT_EQ(records[0], records[1]) << "level " << n;
+    EXPECT_EQ(dumps[0], dumps[1]) << "level " << n;
+  }
+}
+
 TEST(LevelFileCli, ABadFileExitsTwoNamingTheFileAndTheProblemAndStoresNothing) {
   testsupport::Program game;
   const std::string file = game.write("bad.json", level("[2,4,1,[3,2]]", "[2,4,1,[3,9]]"));
@@ -187,6 +244,28 @@ TEST(LevelFileCli, ABadFileExitsTwoNamingTheFileAndTheProblemAndStoresNothing) {
   EXPECT_NE(both.err.find("--level and --level-file cannot be used together"), std::string::npos) << both.err;
   EXPECT_EQ(game.run({"--export-level", "31", game.path("x.json")}).status, 2);
   EXPECT_EQ(game.run({"--export-level", "3"}).status, 2);
+}
+
+TEST(LevelFileCli, ALevelLinkPlaysAsItsFileDoes) {
+  testsupport::Program game;
+  const std::string file = game.path("level17.json");
+  ASSERT_EQ(game.run({"--export-level", "17", file}).status, 0);
+  const testsupport::ProgramRun link = game.run({"--level-link", file});
+  ASSERT_EQ(link.status, 0) << link.err;
+  ASSERT_EQ(link.out.rfind("levelData=", 0), 0u);
+  const std::string data = link.out.substr(10, link.out.size() - 11);
+  const std::string script = game.write("play.txt", kShortPlay);
+  const testsupport::ProgramRun a = game.run({"--headless", "--levelData", data, "--seed", "2", "--store",
+                                              game.path("a.sqlite"), "--script", script, "--dump", "-"});
+  const testsupport::ProgramRun b = game.run({"--headless", "--level-file", file, "--seed", "2", "--store",
+                                              game.path("b.sqlite"), "--script", script, "--dump", "-"});
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  const testsupport::ProgramRun bad =
+      game.run({"--headless", "--levelData", data.substr(0, 40), "--store", game.path("c.sqlite")});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("levelData: "), std::string::npos) << bad.err;
+  EXPECT_FALSE(std::filesystem::exists(game.path("c.sqlite")));
 }
 
 // Won from a file, the level goes back to the menu on Next; the stored

@@ -82,16 +82,16 @@ TEST(LevelProof, AStaleProofIsDroppedWithANoteAndProvedAfresh) {
 
 TEST(LevelProof, ALevelTheBotCannotWinExitsOneNamingWhereItStopped) {
   testsupport::Program game;
-  // The lucky block hangs high over a lone block: nothing to climb, nothing to build with.
+  // Nothing under the player's start: every try ends in the fall, early.
   const std::string file =
-      game.write("out-of-reach.json",
-                 R"({"format":"luckystick-level","version":1,"name":"Out of reach","look":"day","player":[0.0,2.05],)"
-                 R"("blocks":[["bedrock",0,0]],"lucky":[[1,0,40,[9,1]]]})");
+      game.write("no-ground.json",
+                 R"({"format":"luckystick-level","version":1,"name":"No ground","look":"day","player":[0.0,2.05],)"
+                 R"("blocks":[["bedrock",20,0]],"lucky":[[1,20,1,[9,1]]]})");
   const std::string before = readAll(file);
   EXPECT_EQ(proveScript(game, "'" + file + "'"), 1);
   const std::string err = readAll(game.path("prove-err.txt"));
   EXPECT_NE(err.find("prove: " + file + ": the bot could not win it; seed 3: autoplay:"), std::string::npos) << err;
-  EXPECT_NE(err.find(" at ("), std::string::npos) << err;
+  EXPECT_NE(err.find("the player died on level 9 at ("), std::string::npos) << err;
   EXPECT_EQ(readAll(file), before);  // nothing written
 }
 

@@ -13,6 +13,9 @@ namespace game {
 struct LevelChoice {
   std::optional<LevelFile> file;
   std::string backScene = "Menu";
+  // The level in the editor, kept while a test plays it.
+  std::optional<LevelFile> editing;
+  int editingSlot = 0;
 };
 
 }  // namespace game

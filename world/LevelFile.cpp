@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -207,9 +208,10 @@ Json floatValue(float v) {
   char buf[32];
   for (int digits = 1; digits <= 9; ++digits) {
     std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
-    if (std::strtof(buf, nullptr) == v) break;
+    const double d = std::strtod(buf, nullptr);
+    if (float(d) == v) return d;
   }
-  return std::strtod(buf, nullptr);
+  return double(v);
 }
 
 // The blocks createTree makes for a tree at (column, 1), in its order.

@@ -1,5 +1,7 @@
 #include "world/display.h"
 
+#include <cmath>
+
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
@@ -147,15 +149,26 @@ const Outcome* display::outcomeOf(int luckyNumber) const {
   return nullptr;
 }
 
+namespace {
+// `steps` cells on from a coordinate. From a cell's centre it lands on the
+// other cell's centre exactly, where every other block of that cell stands
+// (adding 1.6 in float drifts a few millionths off it).
+float cellsOn(float from, int steps) {
+  const long k = std::lround(from / kStep);
+  if (cellCoord(int(k)) == from) return cellCoord(int(k) + steps);
+  return from + float(steps) * kStep;
+}
+}  // namespace
+
 void display::createTree(Vec2 pos, int type) {
   const int trunk = type == 0 ? kinds::wood : kinds::wood3;
   createBlock(trunk, {pos.x, pos.y, 0});
-  createBlock(trunk, {pos.x, pos.y + kStep, 0});
+  createBlock(trunk, {pos.x, cellsOn(pos.y, 1), 0});
   // The crown, column by column from the left, lower cell before upper.
   for (int i = -2; i <= 2; ++i) {
-    float x = pos.x + float(i) * kStep;
-    createBlock(kinds::leaves, {x, pos.y + 2 * kStep, 0});
-    if (i >= -1 && i <= 1) createBlock(kinds::leaves, {x, pos.y + 3 * kStep, 0});
+    float x = cellsOn(pos.x, i);
+    createBlock(kinds::leaves, {x, cellsOn(pos.y, 2), 0});
+    if (i >= -1 && i <= 1) createBlock(kinds::leaves, {x, cellsOn(pos.y, 3), 0});
   }
 }
 

@@ -6,7 +6,9 @@ level is kept across a page reload, and a headless page run writes the same
 dump as the desktop game for the same script and seed. Also as a phone is
 used: signs written through the page's text field (the phone's keyboard)
 and closed by OK, Cancel or Enter; the touch layout editor dragged by a
-finger and kept; play standing still while the page asks to turn the phone.
+finger and kept; play standing still while the page asks to turn the phone;
+a level built in the editor, proved, saved, exported (a download, and the level
+in the address) and won by touch alone; and a level packed into the page address plays.
 
 Exit status 0 passed, 1 failed, 77 skipped (no chromium, python3-websocket or web build)."""
 
@@ -488,6 +490,67 @@ def installable_and_offline(browser, site):
         server.server_close()
 
 
+def ui_text(snapshot, name):
+    line = next((r for r in snapshot if r.get("ui") == name), None)
+    return line.get("text", "") if line else ""
+
+
+def build_a_level_by_touch(browser, base):
+    """Create in the menu, two lucky blocks, Prove, Save, Test: won by taps, and back in the editor."""
+    page = Page(browser, f"{base}/index.html?dump=console&script=watch.txt")
+    try:
+        page.wait_first_frame()
+        page.wait_snapshot("the menu", lambda s: state_of(s)["scene"] == "Menu", 30)
+        page.tap(*page.ui_center("createButton"))
+        page.wait_snapshot("the editor", lambda s: state_of(s)["scene"] == "Editor", 15)
+        page.tap(*page.ui_center("paletteLuckyBlock"))
+        page.tab.pump(0.3)
+        for column in (2, -2):  # each opens its outcome picker; OK closes it
+            page.tap(*page.world_point(column * GRID, GRID))
+            page.tab.pump(0.3)
+            page.tap(*page.ui_center("outcomeClose"))
+            page.tab.pump(0.3)
+        page.tap(*page.ui_center("proveButton"))
+        page.wait_snapshot("the level proven", lambda s: ui_text(s, "progressText").startswith("Proven"), 60)
+        page.tap(*page.ui_center("saveButton"))
+        page.wait_snapshot("the level saved", lambda s: ui_text(s, "editorStatus").startswith("Saved"), 10)
+        # Export downloads the file and puts the level into the page's address.
+        page.tap(*page.ui_center("exportButton"))
+        page.wait_snapshot("the level exported", lambda s: ui_text(s, "editorStatus").startswith("Downloaded"), 10)
+        address = page.tab.evaluate("location.search")
+        check(address.startswith("?levelData="), f"the address holds no level: {address}")
+        page.tap(*page.ui_center("testButton"))
+        page.wait_snapshot("the level under test",
+                           lambda s: state_of(s)["scene"] == "Staza1" and state_of(s)["luckyCountLevel"] == 2, 15)
+        page.tab.pump(1.0)  # the stick lands
+        for column in (2, -2):
+            page.tap(*page.world_point(column * GRID, GRID))
+            page.tab.pump(0.5)
+        page.wait_snapshot("the level won", lambda s: state_of(s)["levelFinished"], 20)
+        page.tab.pump(0.3)
+        page.tap(*page.ui_center("nextButton"))
+        page.wait_snapshot("back in the editor", lambda s: state_of(s)["scene"] == "Editor", 15)
+    finally:
+        page.close()
+
+
+def a_level_from_a_link(browser, base, binary, scratch):
+    """A level packed into the page address (levelData=) plays in the page."""
+    level_file = os.path.join(scratch, "linked.json")
+    subprocess.run([binary, "--export-level", "9", level_file], check=True, timeout=30)
+    link = subprocess.run([binary, "--level-link", level_file], check=True, capture_output=True, text=True,
+                          timeout=30).stdout.strip()
+    page = Page(browser, f"{base}/index.html?{link}&dump=console&script=watch.txt")
+    try:
+        page.wait_first_frame()
+        snap = page.wait_snapshot("the level of the link", lambda s: state_of(s)["luckyCountLevel"] > 0, 30)
+        state = state_of(snap)
+        check(state["scene"] == "Staza1" and state["levelText"] == "LEVEL 9" and state["luckyCountLevel"] == 3,
+              f"not the linked level: {state}")
+    finally:
+        page.close()
+
+
 def desktop_dump(binary, level, seed, script, store_dir):
     store = os.path.join(store_dir, f"store-{level}.sqlite")
     run = subprocess.run([binary, "--headless", "--level", str(level), "--seed", str(seed), "--store", store,
@@ -565,7 +628,7 @@ def main():
     parser.add_argument("--sanitized", default="0", help="1 in a sanitizer build, which leaves this to the plain one")
     parser.add_argument("--source-dir", help="the game's sources: a web build older than them is not played")
     parser.add_argument("--only", help="run only these rows, comma-separated (while working on one): "
-                        "level, signs, layout, offline, replay, webclient")
+                        "level, signs, layout, offline, editor, link, replay, webclient")
     args = parser.parse_args()
 
     if args.sanitized == "1":
@@ -612,6 +675,10 @@ def main():
                     drag_the_layout_by_finger(browser, base)
                 if row("offline"):
                     installable_and_offline(browser, site)
+                if row("editor"):
+                    build_a_level_by_touch(browser, base)
+                if row("link"):
+                    a_level_from_a_link(browser, base, args.binary, scratch)
                 lines = sum(same_dump_as_desktop(browser, base, args.binary, level, seed,
                                                  os.path.join(site, "replay.txt"), scratch)
                             for level, seed in REPLAYED) if row("replay") else 0

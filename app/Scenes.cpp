@@ -678,7 +678,7 @@ void buildMenuButtons(Scene& s, GameObject& canvas) {
              &menuButtonUI::onClickSettings);
   menuButton(button(s, &canvas, "quitButton", {1, 0}, {-60, 60}, {84, 84}, icons.quit), &menuButtonUI::exitGame);
   // Make a level of your own: the editor.
-  menuButton(labelButton(s, &canvas, "createButton", {1, 1}, {-120, -56}, {200, 72}, "CREATE"),
+  menuButton(labelButton(s, &canvas, "createButton", {1, 1}, {-130, -62}, {220, 88}, "CREATE"),
              &menuButtonUI::onClickCreate);
 }
 

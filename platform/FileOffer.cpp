@@ -6,15 +6,15 @@
 namespace {
 
 EM_JS(void, luckyOfferFile, (const char* name, const char* text, const char* query), {
-  const blob = new Blob([UTF8ToString(text)], {type: 'application/json'});
-  const link = document.createElement('a');
+  const blob = new Blob([UTF8ToString(text)], {type: "application/json"});
+  const link = document.createElement("a");
   link.href = URL.createObjectURL(blob);
   link.download = UTF8ToString(name);
   document.body.appendChild(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  history.replaceState(null, '', location.pathname + '?' + UTF8ToString(query));
+  history.replaceState(null, "", location.pathname + "?" + UTF8ToString(query));
 });
 
 }  // namespace

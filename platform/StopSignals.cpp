@@ -14,6 +14,7 @@ namespace {
 // pipe (writing to one is safe in a handler); the frame loop reads the mark.
 volatile std::sig_atomic_t gStopSignal = 0;
 int gWakePipe[2] = {-1, -1};
+int gGuards = 0;  // StopSignals alive; only the first owns the handlers and the pipe
 
 extern "C" void markStop(int signal) {
   gStopSignal = signal;
@@ -32,13 +33,16 @@ void handle(int signal, void (*handler)(int)) {
 }
 }  // namespace
 
-StopSignals::StopSignals() {
+StopSignals::StopSignals() : nested_(gGuards++ > 0) {
+  if (nested_) return;
   gStopSignal = 0;
   handle(SIGINT, markStop);
   handle(SIGTERM, markStop);
 }
 
 StopSignals::~StopSignals() {
+  --gGuards;
+  if (nested_) return;
   handle(SIGINT, SIG_DFL);
   handle(SIGTERM, SIG_DFL);
   standDown();
@@ -56,7 +60,7 @@ StopSignals::~StopSignals() {
 int StopSignals::received() const { return gStopSignal; }
 
 void StopSignals::watchOverruns(double graceSeconds, std::function<void()> lastWords) {
-  if (watcher_.joinable() || pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  if (nested_ || watcher_.joinable() || pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   // The watcher waits on its end; only the handler's end must never block.
   fcntl(gWakePipe[0], F_SETFL, fcntl(gWakePipe[0], F_GETFL) & ~O_NONBLOCK);
   grace_ = graceSeconds;

@@ -14,6 +14,10 @@ namespace engine {
 // A frame that does not end soon after the signal (a long physics step, a
 // stuck library call) must not hold the stop: past a grace time a watcher
 // thread says the run's last words and ends the process itself.
+//
+// The handlers and the watcher are the process's: a run made inside another
+// (a proof checked from the editor) gets a guard that leaves them to the
+// outer one and only reads the mark.
 class StopSignals {
  public:
   StopSignals();
@@ -34,6 +38,7 @@ class StopSignals {
  private:
   void watch();
 
+  bool nested_ = false;
   double grace_ = 0;
   std::function<void()> lastWords_;
   std::mutex mutex_;

@@ -67,11 +67,17 @@ lucky_web_write_sources() {
   if [ -f /etc/apt/sources.list ]; then
     sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"$apt/sources.list"
   fi
+  # A system with only one of the two kinds of file leaves the other's
+  # pattern unmatched; that must not end the function (set -e) with status 1.
   for file in /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" >"$apt/sources.list.d/$(basename "$file")"
+    if [ -f "$file" ]; then
+      sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" >"$apt/sources.list.d/$(basename "$file")"
+    fi
   done
   for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] && sed 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb-src/' "$file" >"$apt/sources.list.d/$(basename "$file")"
+    if [ -f "$file" ]; then
+      sed 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb-src/' "$file" >"$apt/sources.list.d/$(basename "$file")"
+    fi
   done
 }
 

@@ -25,6 +25,7 @@ constexpr float kCentred = 0.25f;   // over a hole to dig through
 constexpr int kLookAhead = 3;       // steps whose blocks may be broken early
 constexpr int kFireSteer = 4;       // columns looked along for a way out of fire
 constexpr double kLongestFlight = 1.2;  // seconds; a jump or drop lasts less
+constexpr double kGroundless = 0.25;    // seconds on the feet without ground before looking for it
 
 // The column edge a player leaves `from` by, going `dir`.
 float edgeX(Cell from, int dir) { return Terrain::centreOf(from).x + float(dir) * kGrid / 2; }
@@ -134,6 +135,7 @@ void PlayerBot::walkOn(Now& n, const Route& r) {
 void PlayerBot::stepUp(Now& n, const Step& s) {
   const PlayerSight& me = n.sight.player;
   const int d = s.dir();
+  if (findGroundAgain(n, d)) return;
   run(n, d);
   if (me.onGround && (edgeX(s.from, d) - me.centre.x) * float(d) < kStepUpAt && press(n, "jumpButton"))
     takeOff(n, s);
@@ -142,6 +144,7 @@ void PlayerBot::stepUp(Now& n, const Step& s) {
 void PlayerBot::jumpAcross(Now& n, const Step& s) {
   const PlayerSight& me = n.sight.player;
   const int d = s.dir();
+  if (findGroundAgain(n, d)) return;
   const float ahead = (edgeX(s.from, d) - me.centre.x) * float(d);  // to the first column jumped
   if (overFire(n, s)) {
     // From a stand, far enough back that the feet are up before the body meets the fire.
@@ -166,6 +169,27 @@ void PlayerBot::jumpAcross(Now& n, const Step& s) {
   // The press acts a frame on.
   if (me.onGround && ahead < kTakeOffAt + std::fabs(me.velocity.x) / 60 && press(n, "jumpButton"))
     takeOff(n, s);
+}
+
+// A jump cut short (an item falling on the head, say) leaves the player on its
+// feet but off the ground until they meet a block anew, and no jump goes
+// until then: the floor of a column beside, walked onto, is such a block. In
+// a hole one column wide the wall the jump was for goes first.
+bool PlayerBot::findGroundAgain(Now& n, int dir) {
+  if (groundlessSince_ < 0 || n.sight.time - groundlessSince_ < kGroundless) return false;
+  const Terrain& t = n.terrain;
+  for (int d : {dir, -dir}) {
+    const Cell side = n.feet + Cell{d, 0};
+    if (t.standable(side) && !fireIn(t, side) && !t.at(side.below()).hurts) {
+      approach(n, Terrain::centreOf(side).x);
+      return true;
+    }
+  }
+  const Cell wall = n.feet + Cell{dir, 0};
+  if (!t.solid(wall) || !t.at(wall).breakable || !t.floor(wall.below())) return false;
+  standStill();
+  breakCell(n, wall);
+  return true;
 }
 
 // Over the middle of the hole to be, still, then the floor goes.

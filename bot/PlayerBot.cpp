@@ -33,6 +33,9 @@ std::vector<Input> PlayerBot::decide(const Sight& sight) {
     n.feet = n.terrain.feetOf(sight.player);
     n.settled = standing(n);
     if (n.settled) inFlight_.reset();
+    const bool groundless = n.settled && !sight.player.onGround;
+    if (!groundless) groundlessSince_ = -1;
+    else if (groundlessSince_ < 0) groundlessSince_ = sight.time;
     watchSwings(n);
     wantFoodInHand_ = wantBlocksInHand_ = false;
     for (const Tactic& t : kTactics)

@@ -92,6 +92,7 @@ class PlayerBot {
   void jumpAcross(Now& n, const Step& s);
   void digDown(Now& n, const Step& s);
   void takeOff(Now& n, const Step& s);
+  bool findGroundAgain(Now& n, int dir);
   bool overFire(const Now& n, const Step& s) const;
   void continueInAir(Now& n);
   // Off its feet the player can only be steered: true (having steered) then.
@@ -194,6 +195,7 @@ class PlayerBot {
   std::optional<RunUp> runUp_;
   double runUpSpent_ = -1;  // no new run-up before this: the jump goes
   double braceUntil_ = -1;
+  double groundlessSince_ = -1;  // on its feet, yet with no ground to jump from
   std::optional<Cell> braceTo_;
   bool wantFoodInHand_ = false, wantBlocksInHand_ = false;
   // A foe in swing reach of the player standing still, since it was last

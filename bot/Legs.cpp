@@ -174,7 +174,7 @@ void PlayerBot::jumpAcross(Now& n, const Step& s) {
 // A jump cut short (an item falling on the head, say) leaves the player on its
 // feet but off the ground until they meet a block anew, and no jump goes
 // until then: the floor of a column beside, walked onto, is such a block. In
-// a hole one column wide the wall the jump was for goes first.
+// a hole one column wide a wall goes first, the one the jump was for if it can.
 bool PlayerBot::findGroundAgain(Now& n, int dir) {
   if (groundlessSince_ < 0 || n.sight.time - groundlessSince_ < kGroundless) return false;
   const Terrain& t = n.terrain;
@@ -185,11 +185,14 @@ bool PlayerBot::findGroundAgain(Now& n, int dir) {
       return true;
     }
   }
-  const Cell wall = n.feet + Cell{dir, 0};
-  if (!t.solid(wall) || !t.at(wall).breakable || !t.floor(wall.below())) return false;
-  standStill();
-  breakCell(n, wall);
-  return true;
+  for (int d : {dir, -dir}) {
+    const Cell wall = n.feet + Cell{d, 0};
+    if (!t.solid(wall) || !t.at(wall).breakable || !t.floor(wall.below())) continue;
+    standStill();
+    breakCell(n, wall);
+    return true;
+  }
+  return false;
 }
 
 // Over the middle of the hole to be, still, then the floor goes.

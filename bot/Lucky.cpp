@@ -23,6 +23,9 @@ bool PlayerBot::breakNextLucky(Now& n) {
     if (r.found && (!best || r.cost < bestRoute.cost)) best = l, bestRoute = std::move(r);
   }
   if (!best) return gatherFor(n, luckies);
+  // Every touch of fire costs health: if blocks would make a way through
+  // less of it, gathering them is worth the detour.
+  if (const int fires = firesOn(n, bestRoute); fires > 0 && gatherFor(n, luckies, fires)) return true;
   if (!bestRoute.steps.empty()) {
     follow(n, bestRoute);
     return true;
@@ -132,6 +135,7 @@ std::vector<PlayerBot::Spare> PlayerBot::spareBlocks(const Now& n, const Route& 
     const Cell c = Terrain::cellOf(t.centre);
     const CellState& st = n.terrain.at(c);
     if (t.loose || !st.building || !st.breakable || st.id != t.id) continue;
+    if (n.terrain.at(c.above()).fire) continue;  // the fire on it would come down into the way
     if (std::find(routeFloors.begin(), routeFloors.end(), c) != routeFloors.end()) continue;
     bool lands = false;
     for (int k = 1; k <= kLongestFall && !lands; ++k) lands = n.terrain.floor(c.below(k));
@@ -145,7 +149,7 @@ std::vector<PlayerBot::Spare> PlayerBot::spareBlocks(const Now& n, const Route& 
 // No lucky block is in reach with the blocks at hand: gather for the way
 // to one. Planned again only when the grid, the feet, the blocks at hand or
 // the lucky blocks change.
-bool PlayerBot::gatherFor(Now& n, const std::vector<const Thing*>& luckies) {
+bool PlayerBot::gatherFor(Now& n, const std::vector<const Thing*>& luckies, int firesToBeat) {
   ToGather& k = toGather_;
   const int blocks = buildingBlocks(n.sight);
   const bool same = k.over == n.terrain.version() && k.feet == n.feet && k.blocks == blocks &&
@@ -159,7 +163,23 @@ bool PlayerBot::gatherFor(Now& n, const std::vector<const Thing*>& luckies) {
     k.gather = k.wanted.found ? routeToGather(n, spareBlocks(n, k.wanted)) : Route{};
   }
   if (!k.wanted.found) return false;
+  if (firesToBeat > 0 && (firesOn(n, k.wanted) >= firesToBeat || blocksFirst(n, k.wanted) <= blocks)) return false;
   return gatherBlocks(n, spareBlocks(n, k.wanted), k.gather);
+}
+
+// Blocks a route places before its breaks give any back.
+int PlayerBot::blocksFirst(const Now& n, const Route& r) const {
+  int placed = 0, most = 0;
+  for (const Step& s : r.steps) {
+    placed += s.place ? 1 : 0;
+    most = std::max(most, placed);
+    for (Cell c : s.breaks) placed -= n.terrain.at(c).building ? 1 : 0;
+  }
+  return most;
+}
+
+int PlayerBot::firesOn(const Now& n, const Route& r) const {
+  return int(std::count_if(r.steps.begin(), r.steps.end(), [&](const Step& s) { return fireIn(n.terrain, s.to); }));
 }
 
 // The way to where a spare block is in reach.

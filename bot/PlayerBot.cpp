@@ -16,6 +16,7 @@ const PlayerBot::Tactic PlayerBot::kTactics[] = {
     {"brace after breaking", &PlayerBot::braceAfterBreaking},
     {"eat when low", &PlayerBot::eatWhenLow},
     {"wait out blasts", &PlayerBot::waitOutBlasts},
+    {"find the ground again", &PlayerBot::regainGround},
     {"break spawners", &PlayerBot::breakSpawners},
     {"fight zombies", &PlayerBot::fightZombies},
     {"pick up what is useful", &PlayerBot::pickUpUseful},
@@ -34,8 +35,10 @@ std::vector<Input> PlayerBot::decide(const Sight& sight) {
     n.settled = standing(n);
     if (n.settled) inFlight_.reset();
     const bool groundless = n.settled && !sight.player.onGround;
-    if (!groundless) groundlessSince_ = -1;
-    else if (groundlessSince_ < 0) groundlessSince_ = sight.time;
+    if (!groundless)
+      groundlessSince_ = -1;
+    else if (groundlessSince_ < 0)
+      groundlessSince_ = sight.time;
     watchSwings(n);
     wantFoodInHand_ = wantBlocksInHand_ = false;
     for (const Tactic& t : kTactics)
@@ -75,6 +78,13 @@ bool PlayerBot::judge(const Sight& sight) {
   if (verdict_ == Verdict::Playing) return false;
   hands_.markEnd();
   return true;
+}
+
+// Off the ground on its feet, no jump goes: whatever comes next wants the
+// ground back first, found the way the last route went.
+bool PlayerBot::regainGround(Now& n) {
+  const bool onRoute = lastRoute_ && !lastRoute_->steps.empty() && lastRoute_->steps.front().dir() != 0;
+  return findGroundAgain(n, onRoute ? lastRoute_->steps.front().dir() : 1);
 }
 
 bool PlayerBot::waitForLastTargets(Now& n) {

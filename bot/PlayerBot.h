@@ -59,6 +59,7 @@ class PlayerBot {
   bool braceAfterBreaking(Now& n);
   bool eatWhenLow(Now& n);
   bool waitOutBlasts(Now& n);
+  bool regainGround(Now& n);
   bool breakSpawners(Now& n);
   bool fightZombies(Now& n);
   bool pickUpUseful(Now& n);
@@ -136,7 +137,10 @@ class PlayerBot {
   void breakFromHere(Now& n, const Thing& lucky);
   void clearWayOut(Now& n, Cell c, float middle);
   std::optional<double> escapeCost(Now& n, Cell spot, Vec2 lucky, Route* out = nullptr);
-  bool gatherFor(Now& n, const std::vector<const Thing*>& luckies);
+  // Gathers for a way to one; given `firesToBeat`, only for a way through fewer fires.
+  bool gatherFor(Now& n, const std::vector<const Thing*>& luckies, int firesToBeat = 0);
+  int firesOn(const Now& n, const Route& r) const;  // steps that end in fire
+  int blocksFirst(const Now& n, const Route& r) const;
   Route routeWithBlocksToSpare(Now& n, const std::vector<const Thing*>& luckies);
   std::vector<Spare> spareBlocks(const Now& n, const Route& wanted) const;
   static const Spare* bestSpare(const std::vector<Spare>& spares, Vec2 from);

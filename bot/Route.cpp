@@ -17,6 +17,9 @@ constexpr double kDigCost = 1.5;
 constexpr double kJumpCost[] = {0, 0, 0.5, 0.75, 1.0};     // by columns covered
 constexpr double kVoidJumpRisk[] = {0, 0, 1.0, 3.0, 8.0};  // a miss there is the end
 constexpr double kCreatureCost = 0.6;  // it will have moved, or been dealt with
+// A step built to jump fire from is placed while standing below it, where a
+// blast or a creature catches the player: only worth it to go round worse.
+constexpr double kBuiltStepCost = 2.5;
 
 using Edge = Planner::Edge;
 
@@ -60,8 +63,19 @@ void walk(const Terrain& t, Cell from, int d, const RouteLimits& lim, std::vecto
 void stepUp(const Terrain& t, Cell from, int d, const RouteLimits& lim, std::vector<Edge>& out) {
   Edge e{{Move::StepUp, from, {from.col + d, from.row + 1}, {}, {}}, kStepUpCost};
   const Cell to = e.step.to;
-  if (!t.floor(to.below()) || !clearFor(t, from.above(2), lim, e.step, e.cost)) return;
+  if (!clearFor(t, from.above(2), lim, e.step, e.cost)) return;
   if (!bodyRoom(t, from, to, lim, e.step, e.cost)) return;
+  // No step there: with fire just beyond, one built beside the feet makes a
+  // spot to jump the fire from (out of a hole whose edge is on fire, where a
+  // step up into the fire only throws the player back in).
+  if (!t.floor(to.below())) {
+    if (lim.blocks <= 0 || !buildable(t, to.below()) || !fireIn(t, to + Cell{d, 0})) return;
+    e.step.place = to.below();
+    e.cost += kPlaceCost + kBuiltStepCost;
+  }
+  // Fire met on the way up throws the player back down below the step, and
+  // again at every try.
+  if (fireIn(t, to)) e.cost += kFireCost;
   e.cost += floorCost(t, to);
   out.push_back(std::move(e));
 }

@@ -114,6 +114,7 @@ const OnceLost kOnceLost[] = {
     {22, "22", "turning at a run on the edge of a hole, it slid off into the void: the stick the other way only slows"},
     {27, "49", "jumping fire from a one-column gap between fires, it backed up into the fire behind"},
     {27, "2", "thrown back by the fire it walked into, it steered back and walked in again from a stand"},
+    {27, "30", "stepping up out of a hole into the fire on its edge, each touch threw it back in"},
     {16, "27", "an item falling on its head cut a jump short, and it waited for ever for the ground to jump from"},
 };
 

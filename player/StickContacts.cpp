@@ -89,7 +89,10 @@ void stick::onTriggerStay(Collider& other) {
   if (name == "DeleteChecker") {
     playerDied();
   } else if (o.tag() == kTagBlock) {
-    if (jumped) return;  // still rising off the block it jumped from
+    // Still rising off the block it jumped from; a rise cut short (something
+    // on the head at take-off) leaves the foot there, and that is standing.
+    if (jumped && risingOffTheGround()) return;
+    jumped = false;
     colGround = true;
     if (std::find(groundContacts.begin(), groundContacts.end(), other.id()) == groundContacts.end())
       groundContacts.push_back(other.id());

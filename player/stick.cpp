@@ -22,6 +22,7 @@ constexpr float kStickThreshold = 0.4f;
 constexpr float kRunForce = 50;
 constexpr float kRunSpeedLimit = 8;
 constexpr float kJumpSpeed = 12;
+constexpr float kRisingSpeed = 0.1f;  // up faster than this after a jump: still leaving the ground
 constexpr float kClimbSpeed = 5;
 constexpr float kFacing = tuning::kPlayerScale;
 constexpr int kRunClip = 6;
@@ -138,6 +139,11 @@ void stick::startRun(bool toRight) {
   left = !toRight;
   right = toRight;
   face(gameObject(), toRight ? kFacing : -kFacing);
+}
+
+bool stick::risingOffTheGround() {
+  const engine::Rigidbody* rb = body();
+  return rb && rb->velocity().y > kRisingSpeed;
 }
 
 void stick::Jump() {

@@ -86,6 +86,7 @@ class stick : public engine::Behaviour<stick> {
   // A jump left the ground: the blocks the foot still touches while it
   // rises do not count until a new ground contact begins (a landing).
   bool jumped = false;
+  bool risingOffTheGround();
 };
 
 }  // namespace game

@@ -495,3 +495,22 @@ TEST(PlayerMovement, SpeedsReadAsWrittenOnFlatGround) {
     EXPECT_NEAR(covered.y, c.velocity.y, 0.02f);
   }
 }
+
+// A jump cut short at once (a falling item on the head at take-off) ends
+// with the foot still on the floor it left: standing there the player is on
+// the ground again and can jump, rather than stuck until some other block is
+// touched.
+TEST(PlayerMovement, AJumpCutShortAtTakeOffLeavesThePlayerOnTheGround) {
+  GameWorld g(kNoLevel);
+  Player p{g};
+  g.layFloor(game::kinds::stone, -30, 30);
+  p.settle();
+  const float ground = p.pos().y;
+  p.s().Jump();
+  p.rb().setVelocity({0, 0});  // what stopped the rise, before the body moved
+  g.frames(30);
+  ASSERT_LT(p.pos().y - ground, 0.3f) << "the foot never left the floor's reach";
+  EXPECT_TRUE(p.s().colGroundNow());
+  p.s().Jump();
+  EXPECT_GT(p.vel().y, 5.f) << "a second press jumps again";
+}

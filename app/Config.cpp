@@ -122,14 +122,10 @@ SettingsResult parseSettings(std::string_view json) {
 SettingsResult loadSettings(const std::string& path) {
   namespace fs = std::filesystem;
   auto failed = [&](const std::string& why) { return SettingsResult{std::nullopt, "config " + path + ": " + why}; };
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  if (ec) return failed("cannot read it (" + ec.message() + ")");
-  if (size > kMaxFileBytes) return failed("larger than 1 MiB; a settings file is a few lines");
-  std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return failed("cannot read it");
-  SettingsResult result = parseSettings(text);
+  const engine::SmallFile file = engine::readSmallFile(path, kMaxFileBytes);
+  if (file.tooLarge) return failed("larger than 1 MiB; a settings file is a few lines");
+  if (!file.problem.empty()) return failed(file.problem);
+  SettingsResult result = parseSettings(file.text);
   if (!result.settings) return failed(result.error);
   std::string& ca = result.settings->caFile;
   if (!ca.empty() && fs::path(ca).is_relative()) ca = (fs::path(path).parent_path() / ca).string();

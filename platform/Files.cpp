@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 
@@ -28,6 +31,22 @@ std::string writeWholeFile(const std::string& path, const void* data, size_t siz
   if (written && closed) return "";
   std::remove(path.c_str());
   return error ? std::strerror(error) : "the file could not be written completely";
+}
+
+SmallFile readSmallFile(const std::string& path, std::uintmax_t maxBytes) {
+  SmallFile file;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    file.problem = "cannot read it (" + ec.message() + ")";
+  } else if (size > maxBytes) {
+    file.tooLarge = true;
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    file.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) file.problem = "cannot read it";
+  }
+  return file;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -14,5 +15,15 @@ std::string nonRegularKind(const std::string& path);
 // quota shows here rather than as a short file. Empty on success, else the
 // reason; a file left incomplete is removed.
 std::string writeWholeFile(const std::string& path, const void* data, size_t size);
+
+// The whole of a small file (settings, a level): `text` when it could be
+// read; `tooLarge` when it holds more than `maxBytes` (nothing is read);
+// otherwise `problem` says why not.
+struct SmallFile {
+  std::string text;
+  bool tooLarge = false;
+  std::string problem;
+};
+SmallFile readSmallFile(const std::string& path, std::uintmax_t maxBytes);
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hazards/Outcomes.h"
+#include "platform/Files.h"
 #include "player/PlayerTuning.h"
 #include "world/Catalogue.h"
 #include "world/WorldBounds.h"
@@ -254,13 +255,10 @@ LevelFileResult loadLevelFile(const std::string& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec))
     return failed(ec ? "cannot read it (" + ec.message() + ")" : "not a regular file");
-  const auto size = fs::file_size(path, ec);
-  if (ec) return failed("cannot read it (" + ec.message() + ")");
-  if (size > kMaxLevelFileBytes) return failed("larger than 1 MiB");
-  std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return failed("cannot read it");
-  LevelFileResult result = parseLevelFile(text);
+  const engine::SmallFile file = engine::readSmallFile(path, kMaxLevelFileBytes);
+  if (file.tooLarge) return failed("larger than 1 MiB");
+  if (!file.problem.empty()) return failed(file.problem);
+  LevelFileResult result = parseLevelFile(file.text);
   if (!result.level) return failed(result.error);
   return result;
 }

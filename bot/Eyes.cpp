@@ -74,6 +74,32 @@ T& nextOf(std::vector<T>& v, size_t& used) {
   return v[used++];
 }
 
+// Whether the object and all its parents are active, and the latest
+// change among them: where it is and what it shows depend on all of them.
+struct Chain {
+  bool active = true;
+  uint64_t changedAt = 0;
+};
+Chain chainOf(const GameObject& o) {
+  Chain c;
+  for (const GameObject* p = &o; p; p = p->parent()) {
+    c.active = c.active && p->activeSelf();
+    c.changedAt = std::max(c.changedAt, p->changedAt());
+  }
+  return c;
+}
+
+// What changes with no change to the object's transform: a body's speed, a foe's health.
+void seeMotion(const GameObject& o, Thing& t) {
+  const auto* body = o.get<engine::Rigidbody>();
+  t.velocity = body && body->type == engine::BodyType::Dynamic ? body->velocity() : Vec2{};
+  t.health = 0;
+  if (t.kind == ThingKind::Zombie)
+    if (const auto* z = o.get<game::Zombi>()) t.health = z->health;
+  if (t.kind == ThingKind::Creeper)
+    if (const auto* c = o.get<game::Creeper>()) t.health = c->health;
+}
+
 // A template copy that is live, active and can be touched. Every field of
 // `t` is written (it holds a thing of an earlier frame).
 bool seeThing(const GameObject& o, const GameObject* blocksFolder, const Eyes::Facts& f, Thing& t) {
@@ -87,13 +113,7 @@ bool seeThing(const GameObject& o, const GameObject* blocksFolder, const Eyes::F
   t.building = f.building;
   t.food = f.food;
   t.scaleX = o.lossyScale().x;
-  const auto* body = o.get<engine::Rigidbody>();
-  t.velocity = body && body->type == engine::BodyType::Dynamic ? body->velocity() : Vec2{};
-  t.health = 0;
-  if (t.kind == ThingKind::Zombie)
-    if (const auto* z = o.get<game::Zombi>()) t.health = z->health;
-  if (t.kind == ThingKind::Creeper)
-    if (const auto* c = o.get<game::Creeper>()) t.health = c->health;
+  seeMotion(o, t);
   return true;
 }
 
@@ -117,13 +137,14 @@ void seePlayer(const game::display& d, Sight& s) {
     const game::Inventory& inv = st->inventory;
     for (size_t i = 0; i < inv.itemName.size(); ++i) {
       Slot& slot = nextOf(s.slots, used);
-      slot.name.clear();
-      slot.count = slot.index = 0;
-      slot.building = slot.food = false;
-      if (inv.itemName[i] && inv.itemValue[i] > 0) {
+      const bool holds = inv.itemName[i] && inv.itemValue[i] > 0;
+      slot.count = holds ? inv.itemValue[i] : 0;
+      slot.index = holds ? inv.itemIndex[i] : 0;
+      if (!holds) {
+        slot.name.clear();
+        slot.building = slot.food = false;
+      } else if (slot.name != *inv.itemName[i]) {  // what an item is follows from its name
         slot.name = *inv.itemName[i];
-        slot.count = inv.itemValue[i];
-        slot.index = inv.itemIndex[i];
         slot.building = isBuildingKind(game::kindByInventoryName(slot.name));
         slot.food = game::foodNamed(inv.itemName[i]) != nullptr;
       }
@@ -136,22 +157,6 @@ bool takesTouches(const GameObject& o) {
   if (auto* img = o.get<engine::Image>(); img && img->enabled && img->raycastTarget) return true;
   if (auto* txt = o.get<engine::Text>(); txt && txt->enabled && txt->raycastTarget) return true;
   return false;
-}
-
-// The HUD as the hit test walks it: shown objects only, rects from their parents.
-void seeUi(const GameObject& o, Rect parent, Vec2 screen, bool parentActive, Sight& s, size_t& used) {
-  if (!o.alive()) return;
-  const bool active = parentActive && o.activeSelf();
-  // Only what is shown is touched, or hides the world from a touch: no rect for the rest.
-  const Rect r = active ? engine::uiRectIn(o, parent, screen) : Rect{};
-  UiThing& u = nextOf(s.ui, used);
-  u.name = o.name();
-  u.rect = r;
-  u.active = active;
-  u.takesTouches = active && takesTouches(o);
-  // Nothing under a hidden object is shown: its names are not asked for (each is the HUD's only one).
-  if (active)
-    for (const GameObject* c : o.children()) seeUi(*c, r, screen, active, s, used);
 }
 
 void seeCamera(engine::Engine& engine, const engine::Scene& scene, Sight& s) {
@@ -191,6 +196,28 @@ const Eyes::Facts& Eyes::factsOf(const GameObject& o) {
   return f;
 }
 
+// The HUD as the hit test walks it: shown objects only, rects from their
+// parents, in the unit of their canvas.
+void Eyes::seeUi(const GameObject& o, Rect parent, float unit, bool parentActive, size_t& used) {
+  if (!o.alive()) return;
+  const bool active = parentActive && o.activeSelf();
+  // Only what is shown is touched, or hides the world from a touch: no rect for the rest.
+  const Rect r = active ? engine::uiRectIn(o, parent, unit) : Rect{};
+  const size_t place = used;
+  UiThing& u = nextOf(sight_.ui, used);
+  if (uiRead_.size() < used) uiRead_.resize(used);
+  if (uiRead_[place].serial != o.serial() || uiRead_[place].changedAt != o.changedAt())
+    u.name = o.name(), uiRead_[place] = {o.serial(), o.changedAt()};
+  u.rect = r;
+  u.active = active;
+  u.takesTouches = active && takesTouches(o);
+  // Nothing under a hidden object is shown: its names are not asked for (each is the HUD's only one).
+  if (!active) return;
+  const bool canvas = engine::isUiObject(o);
+  for (const GameObject* c : o.children())
+    seeUi(*c, r, canvas ? unit : engine::uiUnit(*c, sight_.screen), active, used);
+}
+
 // The engine hands out its scene only through non-const accessors; nothing here writes.
 const Sight& Eyes::look(engine::Engine& engine, double time) {
   Sight& s = sight_;
@@ -202,7 +229,7 @@ const Sight& Eyes::look(engine::Engine& engine, double time) {
   s.camera = {};
   s.pixelsPerUnit = 1;
   s.screen = {};
-  const engine::Scene* scene = engine.hasActiveScene() ? &engine.scene() : nullptr;
+  engine::Scene* scene = engine.hasActiveScene() ? &engine.scene() : nullptr;
   const game::display* d = scene ? worldManager(*scene) : nullptr;
   if (!d || d->isMenuScene()) {
     s.slots.clear();
@@ -219,29 +246,55 @@ const Sight& Eyes::look(engine::Engine& engine, double time) {
   s.longInventoryShown = shown(d->longInventory);
   s.selected = d->globalItemSelected;
   seePlayer(*d, s);
-  const GameObject* folder = d->blocksFolder.get();
-  size_t things = 0;
-  const auto& objects = scene->objects();
-  if (byPlace_.size() < objects.size()) byPlace_.resize(objects.size());
-  for (size_t i = 0; i < objects.size(); ++i) {
-    const GameObject* o = objects[i];
-    if (!o->alive()) continue;
-    // Objects keep their place in the scene's list from frame to frame, but for those that come and go.
-    auto& [serial, known] = byPlace_[i];
-    if (serial != o->serial() || !known || known->fullName != o->name()) serial = o->serial(), known = &factsOf(*o);
-    const Facts& f = *known;
-    if (!f.copy || !o->activeInHierarchy()) continue;  // the HUD's objects are no copies: no walk up their parents
-    if (seeThing(*o, folder, f, nextOf(s.things, things))) continue;
-    --things;  // not there after all: its element is the next one's
-  }
-  s.things.resize(things);
+  seeThings(*scene, d->blocksFolder.get());
   seeCamera(engine, *scene, s);
   const Rect whole{0, 0, s.screen.x, s.screen.y};
   size_t ui = 0;
-  for (const GameObject* o : scene->objects())
-    if (!o->parent() && engine::isUiObject(*o)) seeUi(*o, whole, s.screen, true, s, ui);
+  scene->uiRoots().forEach([&](const engine::PassList<GameObject>::Entry& e) {
+    const GameObject& root = *e.object;
+    if (!root.parent() && root.alive()) seeUi(root, whole, engine::uiUnit(root, s.screen), true, ui);
+  });
   s.ui.resize(ui);
   return s;
+}
+
+// The template copies among the scene's objects, found again whenever an
+// object joins, leaves or is renamed.
+void Eyes::findCopies(const engine::Scene& scene) {
+  copies_.clear();
+  const auto& objects = scene.objects();
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (objects[i]->alive())
+      if (const Facts& f = factsOf(*objects[i]); f.copy) copies_.push_back({i, &f});
+  rosterAt_ = scene.rosterChangedAt();
+}
+
+// Things keep their place in the sight's list from frame to frame, but for
+// those that come and go: a thing in its place, unchanged since it was read
+// there, is read again only for what moves without a change of transform.
+void Eyes::seeThings(const engine::Scene& scene, const GameObject* folder) {
+  if (rosterAt_ != scene.rosterChangedAt()) findCopies(scene);
+  std::vector<Thing>& things = sight_.things;
+  size_t used = 0;
+  for (const auto& [place, facts] : copies_) {
+    const GameObject& o = *scene.objects()[place];
+    const Chain chain = chainOf(o);
+    if (!chain.active) continue;
+    const size_t at = used;
+    Thing& t = nextOf(things, used);
+    if (readAt_.size() < used) readAt_.resize(used, 0);
+    if (t.id == o.serial() && readAt_[at] == chain.changedAt) {
+      seeMotion(o, t);
+      continue;
+    }
+    if (seeThing(o, folder, *facts, t)) {
+      readAt_[at] = chain.changedAt;
+      continue;
+    }
+    t.id = 0;  // its element is the next one's, to be read in full
+    --used;
+  }
+  things.resize(used);
 }
 
 }  // namespace bot

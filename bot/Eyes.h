@@ -10,6 +10,7 @@
 namespace engine {
 class Engine;
 class GameObject;
+class Scene;
 }  // namespace engine
 
 namespace bot {
@@ -37,9 +38,19 @@ class Eyes {
 
  private:
   const Facts& factsOf(const engine::GameObject& o);
+  void findCopies(const engine::Scene& scene);
+  void seeThings(const engine::Scene& scene, const engine::GameObject* blocksFolder);
+  void seeUi(const engine::GameObject& o, Rect parent, float unit, bool parentActive, size_t& used);
 
   std::unordered_map<uint32_t, Facts> facts_;  // its elements stay where they are as it grows
-  std::vector<std::pair<uint32_t, const Facts*>> byPlace_;  // by place in the scene's list
+  std::vector<std::pair<size_t, const Facts*>> copies_;  // by place in the scene's list
+  uint64_t rosterAt_ = 0;  // the scene's roster they were found in
+  std::vector<uint64_t> readAt_;     // by place in the sight's things: the chain's last change when read
+  struct Read {
+    uint32_t serial = 0;
+    uint64_t changedAt = 0;
+  };
+  std::vector<Read> uiRead_;         // by place in the sight's HUD: whose name it holds
   Sight sight_;
 };
 

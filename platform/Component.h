@@ -21,6 +21,7 @@ class Component {
   virtual const void* kind() const = 0;
 
   GameObject& gameObject() const { return *owner_; }
+  bool attached() const { return owner_ != nullptr; }
   Engine& engine() const;
 
   bool enabled = true;

@@ -114,6 +114,9 @@ class Engine {
   Vec2 worldToScreen(Vec2 worldPoint) const;
 
   uint32_t nextSerial() { return ++serial_; }
+  // The clock of GameObject::changedAt() and Scene::rosterChangedAt(), one
+  // for all scenes: a tick is never seen twice.
+  uint64_t nextTick() { return ++tick_; }
 
   // Every clip an emitter starts, in order, while recording is on (a dump
   // reads and clears the list; off, nothing piles up in a long session).
@@ -163,6 +166,7 @@ class Engine {
   bool quit_ = false;
   bool shutDown_ = false;
   uint32_t serial_ = 0;
+  uint64_t tick_ = 0;
   bool recordClips_ = false;
   std::vector<ClipPtr> startedClips_;
 };

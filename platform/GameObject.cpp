@@ -41,6 +41,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   if (!text_) text_ = dynamic_cast<Text*>(c.get());
   Component* added = c.get();
   components_.push_back(std::move(c));
+  touch();
   if (!alive()) return;
   scene_->componentAdded(*this, *added, uint32_t(components_.size() - 1));
   // While a scene loads, bodies wait until the whole object exists.
@@ -67,6 +68,7 @@ void GameObject::setActive(bool active) {
   if (active == activeSelf_) return;
   bool before = activeInHierarchy();
   activeSelf_ = active;
+  touch();
   bool after = activeInHierarchy();
   if (alive() && before != after) scene_->activationChanged(*this, after);
 }
@@ -85,6 +87,7 @@ void GameObject::setParent(GameObject* parent) {
   detachFromParent();
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
+  touch();
   setPosition(world);
   // Children go with their parent: one that is already dying takes this along.
   if (alive() && parent && parent->destroyed()) return scene_->destroy(*this);
@@ -128,12 +131,14 @@ void GameObject::setPosition(Vec3 p) {
 void GameObject::setLocalPosition(Vec3 p) {
   if (p == localPos_) return;
   localPos_ = p;
+  touch();
   transformChanged(false);
 }
 
 void GameObject::setLocalScale(Vec2 s) {
   if (s == localScale_) return;
   localScale_ = s;
+  touch();
   transformChanged(true);
 }
 
@@ -141,6 +146,16 @@ Vec2 GameObject::lossyScale() const {
   Vec2 s = localScale_;
   for (const GameObject* o = parent_; o; o = o->parent_) s = {s.x * o->localScale_.x, s.y * o->localScale_.y};
   return s;
+}
+
+void GameObject::setName(std::string n) {
+  name_ = std::move(n);
+  touch();
+  if (alive()) scene_->rosterChanged();
+}
+
+void GameObject::touch() {
+  if (scene_) changedAt_ = scene_->nextTick();
 }
 
 void GameObject::transformChanged(bool scaleChanged) {

@@ -30,7 +30,7 @@ class GameObject {
   GameObject& operator=(const GameObject&) = delete;
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n);
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
 
@@ -121,11 +121,18 @@ class GameObject {
 
   uint32_t serial() const { return serial_; }
   uint32_t slot() const { return slot_; }
+  // When the object last changed its name, parent, activation, transform,
+  // components or colliders: a tick of its scene's clock, which only goes
+  // forward. Whoever copies what an object is and where compares this
+  // instead of all of it. Where it is also depends on its parents: the
+  // latest tick up the chain tells.
+  uint64_t changedAt() const { return changedAt_; }
 
  private:
   friend class Scene;
   friend class PhysicsWorld;
   friend class Rigidbody;
+  friend class Collider;
   void attach(std::unique_ptr<Component> c);
   template <class T>
   void collectInChildren(std::vector<T*>& out) const {
@@ -134,6 +141,7 @@ class GameObject {
     for (auto* ch : children_) ch->collectInChildren(out);
   }
   void transformChanged(bool scaleChanged);
+  void touch();
   void detachFromParent();
 
   std::string name_;
@@ -159,6 +167,7 @@ class GameObject {
   b2Body* body_ = nullptr;
   uint32_t serial_ = 0;
   uint32_t slot_ = 0;
+  uint64_t changedAt_ = 0;
 };
 
 }  // namespace engine

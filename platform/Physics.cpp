@@ -141,6 +141,7 @@ void Collider::rebuild() {
 void Collider::setTrigger(bool t) {
   if (t == trigger_) return;
   trigger_ = t;
+  if (attached()) gameObject().touch();
   // A fresh fixture ends the old contacts and begins new ones of the new kind.
   if (fixture_) {
     GameObject& o = gameObject();
@@ -154,6 +155,7 @@ void Collider::setEnabled(bool on) {
   if (on == enabled) return;
   enabled = on;
   GameObject& o = gameObject();
+  o.touch();
   if (!o.alive()) return;
   auto& phys = o.scene()->physics();
   if (!on)
@@ -165,6 +167,7 @@ void Collider::setEnabled(bool on) {
 void Collider::setShape(Vec2 s, Vec2 off) {
   size = s;
   offset = off;
+  if (attached()) gameObject().touch();
   rebuild();
 }
 
@@ -397,6 +400,7 @@ void PhysicsWorld::writeBackTransforms() {
     b2Vec2 p = b->GetPosition();
     Vec3 world{p.x, p.y, obj->position().z};
     // Write the position without teleporting the body back.
+    const Vec3 was = obj->localPos_;
     if (obj->parent_) {
       Vec3 pp = obj->parent_->position();
       Vec2 ps = obj->parent_->lossyScale();
@@ -404,6 +408,7 @@ void PhysicsWorld::writeBackTransforms() {
     } else {
       obj->localPos_ = world;
     }
+    if (!(obj->localPos_ == was)) obj->touch();
     for (auto* c : obj->children_) c->transformChanged(false);
   }
 }

@@ -47,6 +47,8 @@ Scene::~Scene() {
     }
 }
 
+uint64_t Scene::nextTick() { return engine_.nextTick(); }
+
 GameObject& Scene::create(const std::string& name, GameObject* parent) {
   return adopt(std::make_unique<GameObject>(name), parent);
 }
@@ -70,10 +72,12 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> obj, GameObject* parent) {
   }
   GameObject* root = owned.front().get();
   const size_t first = order_.size();
+  rosterChanged();
   for (auto& up : owned) {
     GameObject* o = up.get();
     o->scene_ = this;
     o->serial_ = engine_.nextSerial();
+    o->touch();
     for (auto* b : o->behaviours_) b->awoken_ = b->started_ = false;
     uint32_t slot;
     if (!freeSlots_.empty()) {
@@ -225,6 +229,7 @@ void Scene::markDestroyed(GameObject& obj) {
   killRoutinesOf(obj);
   physics_.removeBody(obj);
   obj.destroyed_ = true;
+  rosterChanged();
   graveyard_.push_back(&obj);
   for (auto* c : obj.children_)
     if (!c->destroyed_) markDestroyed(*c);
@@ -516,6 +521,7 @@ void Scene::flushRemovals() {
   }
   auto isDead = [](GameObject* o) { return o->destroyed_; };
   order_.erase(std::remove_if(order_.begin(), order_.end(), isDead), order_.end());
+  rosterChanged();
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isDead), pendingStart_.end());
   for (auto* o : dead) {
     uint32_t slot = o->slot_;

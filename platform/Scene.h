@@ -47,6 +47,12 @@ class Scene {
   // Live objects in creation order (may include destroyed ones until the
   // end of the frame; check alive()).
   const std::vector<GameObject*>& objects() const { return order_; }
+  uint64_t nextTick();
+  // When an object last joined the list, left it (was destroyed) or was
+  // renamed: the list holds the same objects under the same names in the
+  // same places for as long as this stays.
+  uint64_t rosterChangedAt() const { return rosterChangedAt_; }
+  void rosterChanged() { rosterChangedAt_ = nextTick(); }
 
   GameObject* mainCamera() const { return mainCamera_.get(); }
   void setMainCamera(GameObject& cam) { mainCamera_ = cam.ref(); }
@@ -156,6 +162,7 @@ class Scene {
   uint64_t routineSeq_ = 0;
   std::vector<Running> running_;
   uint64_t frame_ = 0;
+  uint64_t rosterChangedAt_ = 0;
   bool loading_ = false;
 };
 

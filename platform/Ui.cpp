@@ -51,7 +51,12 @@ Vec2 uiCanvasSize(Vec2 screen, float canvasScale) {
 Rect uiRectIn(const GameObject& obj, Rect parent, Vec2 screen) {
   const RectTransform* rt = obj.get<RectTransform>();
   if (!rt || rt->stretch) return parent;
-  float k = uiUnit(obj, screen);
+  return uiRectIn(obj, parent, uiUnit(obj, screen));
+}
+
+Rect uiRectIn(const GameObject& obj, Rect parent, float k) {
+  const RectTransform* rt = obj.get<RectTransform>();
+  if (!rt || rt->stretch) return parent;
   // The object's own scale shrinks the rect towards its pivot (health bars).
   Vec2 sc = obj.localScale();
   float w = rt->size.x * k * sc.x, h = rt->size.y * k * sc.y;

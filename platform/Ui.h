@@ -103,6 +103,8 @@ Rect uiRect(const GameObject& obj, Vec2 screen);
 // The same when the parent's rect is already known (tree walks use this,
 // so a pass over the UI stays linear in its size).
 Rect uiRectIn(const GameObject& obj, Rect parent, Vec2 screen);
+// And with the unit of its root canvas known too (uiUnit(obj, screen)).
+Rect uiRectIn(const GameObject& obj, Rect parent, float unit);
 bool isUiObject(const GameObject& obj);
 // Puts a UI object (null: nothing) at `r`: its top-left corner and size in
 // reference pixels of its parent's rect.

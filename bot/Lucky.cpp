@@ -11,45 +11,77 @@ namespace bot {
 
 using namespace tactics;
 
+namespace {
+
+using LuckyKeys = std::vector<std::pair<uint32_t, Vec2>>;
+
+bool sameLuckies(const LuckyKeys& keys, const std::vector<const Thing*>& luckies) {
+  return std::equal(keys.begin(), keys.end(), luckies.begin(), luckies.end(),
+                    [](const auto& k, const Thing* l) { return k.first == l->id && k.second == l->centre; });
+}
+
+void keepLuckies(LuckyKeys& keys, const std::vector<const Thing*>& luckies) {
+  keys.clear();
+  for (const Thing* l : luckies) keys.push_back({l->id, l->centre});
+}
+
+}  // namespace
+
 bool PlayerBot::breakNextLucky(Now& n) {
   const auto luckies = thingsOf(n.sight, ThingKind::Lucky);
   if (luckies.empty()) return false;
   if (flying(n)) return true;
-  // The nearest by route, counting the way out as part of the cost.
-  const Thing* best = nullptr;
-  Route bestRoute;
-  for (const Thing* l : luckies) {
-    Route r = routeToBreak(n, *l);
-    if (r.found && (!best || r.cost < bestRoute.cost)) best = l, bestRoute = std::move(r);
-  }
-  if (!best) return gatherFor(n, luckies);
+  const Target best = routeToBreak(n, luckies);
+  if (!best.lucky) return gatherFor(n, luckies);
   // Every touch of fire costs health: if blocks would make a way through
   // less of it, gathering them is worth the detour.
-  if (const int fires = firesOn(n, bestRoute); fires > 0 && gatherFor(n, luckies, fires)) return true;
-  if (!bestRoute.steps.empty()) {
-    follow(n, bestRoute);
+  if (const int fires = firesOn(n, best.route); fires > 0 && gatherFor(n, luckies, fires)) return true;
+  if (!best.route.steps.empty()) {
+    follow(n, best.route);
     return true;
   }
-  breakFromHere(n, *best);
+  breakFromHere(n, *best.lucky);
   return true;
 }
 
-// To a spot in reach of the lucky block, with the way out from there
-// counted. Planned again only when the grid, the feet or the blocks at hand
-// change: nothing else goes into it.
-Route PlayerBot::routeToBreak(Now& n, const Thing& lucky) {
-  const uint64_t over = n.terrain.version();
+// The lucky block in reach from `spot` whose way out from there is the
+// quickest (the first of them on a tie), with that way's cost.
+const Thing* PlayerBot::luckyToBreakFrom(Now& n, Cell spot, const std::vector<const Thing*>& luckies, double* cost) {
+  const Thing* pick = nullptr;
+  double least = 0;
+  for (const Thing* l : luckies) {
+    if (distance(standingCentre(spot), l->centre) >= kReach) continue;
+    const double c = escapeCost(n, spot, l->centre).value_or(kNoEscapeCost);
+    if (!pick || c < least) pick = l, least = c;
+  }
+  if (cost) *cost = least;
+  return pick;
+}
+
+// To a spot in reach of the nearest lucky block by route, counting the way
+// out from there as part of the cost. Planned again only when the grid, the
+// blocks at hand or the lucky blocks change, or the feet leave the route:
+// nothing else goes into it.
+PlayerBot::Target PlayerBot::routeToBreak(Now& n, const std::vector<const Thing*>& luckies) {
+  ToBreak& k = toBreak_;
   const int blocks = buildingBlocks(n.sight);
-  for (const ToBreak& k : toBreak_)
-    if (k.over == over && k.feet == n.feet && k.blocks == blocks && k.lucky == lucky.id && k.at == lucky.centre)
-      return k.route;
-  std::erase_if(toBreak_, [&](const ToBreak& k) { return k.over != over || k.feet != n.feet || k.blocks != blocks; });
-  Route r = plan(n, [&](Cell feet) -> std::optional<double> {
-    if (distance(standingCentre(feet), lucky.centre) >= kReach) return std::nullopt;
-    return escapeCost(n, feet, lucky.centre).value_or(kNoEscapeCost);
-  });
-  toBreak_.push_back({over, n.feet, blocks, lucky.id, lucky.centre, r});
-  return r;
+  const bool same = k.over == n.terrain.version() && k.blocks == blocks && sameLuckies(k.luckies, luckies) &&
+                    (k.feet == n.feet || k.route.walkedTo(n.feet));
+  if (!same) {
+    k.over = n.terrain.version(), k.feet = n.feet, k.blocks = blocks;
+    keepLuckies(k.luckies, luckies);
+    k.route = plan(n, [&](Cell feet) -> std::optional<double> {
+      double cost = 0;
+      if (!luckyToBreakFrom(n, feet, luckies, &cost)) return std::nullopt;
+      return cost;
+    });
+    const Thing* lucky = k.route.found ? luckyToBreakFrom(n, k.route.end, luckies) : nullptr;
+    k.lucky = lucky ? lucky->id : 0;
+  }
+  k.feet = n.feet;
+  for (const Thing* l : luckies)
+    if (l->id == k.lucky) return {l, k.route};
+  return {};
 }
 
 // The route to any of them if blocks were no object: what to gather for.
@@ -153,12 +185,10 @@ bool PlayerBot::gatherFor(Now& n, const std::vector<const Thing*>& luckies, int 
   ToGather& k = toGather_;
   const int blocks = buildingBlocks(n.sight);
   const bool same = k.over == n.terrain.version() && k.feet == n.feet && k.blocks == blocks &&
-                    std::equal(k.luckies.begin(), k.luckies.end(), luckies.begin(), luckies.end(),
-                               [](const auto& a, const Thing* b) { return a.first == b->id && a.second == b->centre; });
+                    sameLuckies(k.luckies, luckies);
   if (!same) {
     k.over = n.terrain.version(), k.feet = n.feet, k.blocks = blocks;
-    k.luckies.clear();
-    for (const Thing* l : luckies) k.luckies.push_back({l->id, l->centre});
+    keepLuckies(k.luckies, luckies);
     k.wanted = routeWithBlocksToSpare(n, luckies);
     k.gather = k.wanted.found ? routeToGather(n, spareBlocks(n, k.wanted)) : Route{};
   }

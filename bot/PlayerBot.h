@@ -133,7 +133,12 @@ class PlayerBot {
     Cell cell;
     double penalty;
   };
-  Route routeToBreak(Now& n, const Thing& lucky);
+  struct Target {
+    const Thing* lucky = nullptr;  // none: no way to any
+    Route route;
+  };
+  Target routeToBreak(Now& n, const std::vector<const Thing*>& luckies);
+  const Thing* luckyToBreakFrom(Now& n, Cell spot, const std::vector<const Thing*>& luckies, double* cost = nullptr);
   void breakFromHere(Now& n, const Thing& lucky);
   void clearWayOut(Now& n, Cell c, float middle);
   std::optional<double> escapeCost(Now& n, Cell spot, Vec2 lucky, Route* out = nullptr);
@@ -164,16 +169,17 @@ class PlayerBot {
   };
   std::vector<Escape> escapes_;
   uint64_t escapesOver_ = 0;  // the grid's version they hold for
-  // Routes to break each lucky block, from the feet with the blocks at hand, over the grid as it is.
+  // The route to break the nearest lucky block, from the feet with the
+  // blocks at hand, over the grid as it is.
   struct ToBreak {
-    uint64_t over;
+    uint64_t over = 0;
     Cell feet;
-    int blocks;
-    uint32_t lucky;
-    Vec2 at;
+    int blocks = -1;
+    std::vector<std::pair<uint32_t, Vec2>> luckies;
+    uint32_t lucky = 0;
     Route route;
   };
-  std::vector<ToBreak> toBreak_;
+  ToBreak toBreak_;
   // The route with blocks to spare to any of the lucky blocks, and the way
   // to a block to gather for it, over the grid as it is, from the feet.
   struct ToGather {

@@ -166,21 +166,19 @@ int blocksAfter(const Terrain& t, const Step& s, int used) {
 
 }  // namespace
 
-// The grid of nodes covers the terrain's columns, the rows a route may reach
-// and one layer per block placed; it only grows.
+// Nodes cover the terrain's columns, the rows a route may reach and one
+// layer per block placed.
 void Planner::layOut(const Terrain& t, int blocks) {
   col0_ = t.firstCol();
   cols_ = t.lastCol() - t.firstCol() + 1;
   rows_ = 2 * kLongestFall + 64;
   row0_ = t.lowestRow() - kLongestFall - 2;
   layers_ = blocks + 1;
-  // Room for twice the layers asked for (up to all of them): plans with a
-  // few more blocks do not grow it again.
-  if (layers_ > roomFor_) roomFor_ = std::min(kMostBlocksPlanned + 1, std::max(layers_, 2 * roomFor_));
-  const size_t size = size_t(cols_) * size_t(rows_) * size_t(roomFor_);
-  if (nodes_.size() < size) nodes_.resize(size), via_.resize(size);
+  visits_.clear();
+  marked_ = 0;
+  if (marks_.empty()) marks_.resize(256);
   if (++search_ == 0) {  // the marks wrapped: none may pass for this plan's
-    for (Node& node : nodes_) node.search = 0;
+    for (Mark& m : marks_) m.search = 0;
     search_ = 1;
   }
 }
@@ -191,13 +189,57 @@ int Planner::index(Cell c, int used) const {
   return (used * rows_ + j) * cols_ + i;
 }
 
-Route Planner::unwind(int n, double total) const {
+Planner::Mark& Planner::markOf(int node) {
+  const size_t mask = marks_.size() - 1;
+  for (size_t k = (uint32_t(node) * 2654435761u) & mask;; k = (k + 1) & mask) {
+    Mark& m = marks_[k];
+    if (m.search != search_ || m.node == node) return m;
+  }
+}
+
+// Kept at most half full, so a look-up ends soon at an empty place.
+void Planner::growMarks() {
+  std::vector<Mark> old(marks_.size() * 2);
+  old.swap(marks_);
+  for (const Mark& m : old)
+    if (m.search == search_) markOf(m.node) = m;
+}
+
+int Planner::visit(int node, double cost, int parent, const Step& via, double viaCost) {
+  Mark* m = &markOf(node);
+  if (m->search != search_) {
+    if (2 * (marked_ + 1) > marks_.size()) growMarks(), m = &markOf(node);
+    ++marked_;
+    *m = {search_, node, 0};
+  }
+  m->visit = int(visits_.size());
+  visits_.push_back({cost, parent, node, via, 0});
+  visits_.back().via.cost = viaCost;
+  return m->visit;
+}
+
+bool Route::walkedTo(Cell feet) {
+  for (size_t k = 0; k < steps.size(); ++k) {
+    const Step& s = steps[k];
+    if (!s.breaks.empty() || s.place) return false;
+    if (s.to != feet) continue;
+    steps.erase(steps.begin(), steps.begin() + long(k) + 1);
+    double g = 0;
+    for (const Step& rest : steps) g += rest.cost;
+    cost = g + goalCost;
+    return true;
+  }
+  return false;
+}
+
+Route Planner::unwind(int v, double total) const {
   Route r;
   r.found = true;
-  r.end = cell(n);
+  r.end = cell(visits_[size_t(v)].node);
   r.cost = total;
-  r.blocksUsed = used(n);
-  for (int k = n; nodes_[size_t(k)].parent >= 0; k = nodes_[size_t(k)].parent) r.steps.push_back(via_[size_t(k)]);
+  r.goalCost = visits_[size_t(v)].goalCost;
+  r.blocksUsed = used(visits_[size_t(v)].node);
+  for (int k = v; visits_[size_t(k)].parent >= 0; k = visits_[size_t(k)].parent) r.steps.push_back(visits_[size_t(k)].via);
   std::reverse(r.steps.begin(), r.steps.end());
   return r;
 }
@@ -207,35 +249,34 @@ Route Planner::plan(const Terrain& terrain, Cell start, const GoalCost& goal, Ro
   layOut(terrain, limits.blocks);
   const int first = index(start, 0);
   if (first < 0) return {};
-  const auto visit = [&](int n, double cost, int parent) { nodes_[size_t(n)] = {cost, parent, search_}; };
   const auto later = std::greater<>();
   open_.clear();
   long order = 0;
-  visit(first, 0, -1);
-  open_.push_back({0.0, order++, first});
+  open_.push_back({0.0, order++, visit(first, 0, -1, {}, 0)});
   while (!open_.empty()) {
     std::pop_heap(open_.begin(), open_.end(), later);
-    auto [g, seq, n] = open_.back();
+    const auto [g, seq, v] = open_.back();
     open_.pop_back();
     (void)seq;
-    if (n < 0) return unwind(-1 - n, g);
-    if (g > nodes_[size_t(n)].cost || g > limits.maxCost) continue;
+    if (v < 0) return unwind(-1 - v, g);
+    const int n = visits_[size_t(v)].node;
+    // A node reached again for less since: that later visit goes on from it.
+    if (markOf(n).visit != v || g > limits.maxCost) continue;
     const Cell here = cell(n);
     if (auto extra = goal(here)) {
-      open_.push_back({g + *extra, order++, -1 - n});
+      visits_[size_t(v)].goalCost = *extra;
+      open_.push_back({g + *extra, order++, -1 - v});
       std::push_heap(open_.begin(), open_.end(), later);
     }
     RouteLimits left = limits;
     left.blocks = limits.blocks - used(n);
     neighbours(terrain, here, left, edges_);
-    for (Edge& e : edges_) {
+    for (const Edge& e : edges_) {
       const int m = index(e.step.to, blocksAfter(terrain, e.step, used(n)));
       if (m < 0) continue;
       const double c = g + e.cost;
-      if (reached(m) && nodes_[size_t(m)].cost <= c) continue;
-      visit(m, c, n);
-      via_[size_t(m)] = e.step;
-      open_.push_back({c, order++, m});
+      if (const Mark& seen = markOf(m); seen.search == search_ && visits_[size_t(seen.visit)].cost <= c) continue;
+      open_.push_back({c, order++, visit(m, c, v, e.step, e.cost)});
       std::push_heap(open_.begin(), open_.end(), later);
     }
   }

@@ -46,6 +46,7 @@ struct Step {
   Cell from, to;
   Breaks breaks;              // blocks to tap away first, nearest first
   std::optional<Cell> place;  // a floor to build first
+  double cost = 0;            // of this step alone
   int dir() const { return to.col > from.col ? 1 : to.col < from.col ? -1 : 0; }
 };
 
@@ -53,8 +54,15 @@ struct Route {
   bool found = false;
   std::vector<Step> steps;
   Cell end;
-  double cost = 0;
+  double cost = 0;      // of the steps, then of ending where they end
+  double goalCost = 0;  // the latter
   int blocksUsed = 0;
+
+  // The player walked the route up to `feet`, with no block broken or
+  // placed on the way: the rest is what a plan from there finds (the rest
+  // of a cheapest way is a cheapest way), at its cost, added up as a plan
+  // adds it. False, and nothing changed, if `feet` is not on it so.
+  bool walkedTo(Cell feet);
 };
 
 // Extra cost of ending at a cell, or nothing if the cell is no goal. It
@@ -80,9 +88,11 @@ struct RouteLimits {
   double fireCost = 0;       // 0: the usual; running from a blast, fire is the lesser harm
 };
 
-// Finds the cheapest way from `start` (a standing cell) to a goal. Its search
-// keeps its buffers from one plan to the next, so planning allocates nothing
-// once they have grown to the level's size.
+// Finds the cheapest way from `start` (a standing cell) to a goal. A plan
+// reaches a few dozen of the grid's nodes: they are kept in a small table
+// by node, not in a grid of all of them (which costs more to touch than the
+// search), and the table and lists keep their buffers from one plan to the
+// next, so planning allocates nothing once they have grown.
 class Planner {
  public:
   Route plan(const Terrain& terrain, Cell start, const GoalCost& goal, RouteLimits limits = {});
@@ -93,27 +103,37 @@ class Planner {
   };
 
  private:
-  // A standing cell and the blocks placed to get there.
-  struct Node {
+  // A node reached at a cost: the step that got there and the one before.
+  struct Visit {
     double cost = 0;
-    int parent = -1;
-    uint32_t search = 0;  // the plan that reached it: older marks are unvisited
+    int parent = -1;  // the visit it came from
+    int node = 0;
+    Step via;
+    double goalCost = 0;  // of ending here, once it is a goal
   };
-  // (cost, order, node); node -1 - n stands for "ending at node n".
+  // Where a node's best visit is, for the plan that wrote it (older marks are empty).
+  struct Mark {
+    uint32_t search = 0;
+    int node = 0;
+    int visit = 0;
+  };
+  // (cost, order, visit); visit -1 - v stands for "ending at visit v".
   using Entry = std::tuple<double, long, int>;
 
   void layOut(const Terrain& terrain, int blocks);
   int index(Cell c, int used) const;
   Cell cell(int n) const { return {n % cols_ + col0_, (n / cols_) % rows_ + row0_}; }
   int used(int n) const { return n / (cols_ * rows_); }
-  bool reached(int n) const { return nodes_[size_t(n)].search == search_; }
-  Route unwind(int n, double total) const;
+  Mark& markOf(int node);  // the node's mark, or the empty one where it would go
+  void growMarks();
+  int visit(int node, double cost, int parent, const Step& via, double viaCost);
+  Route unwind(int v, double total) const;
 
   int col0_ = 0, row0_ = 0, cols_ = 0, rows_ = 0, layers_ = 0;
-  int roomFor_ = 0;  // layers the buffers hold
   uint32_t search_ = 0;
-  std::vector<Node> nodes_;
-  std::vector<Step> via_;
+  std::vector<Mark> marks_;  // open addressing, a power of two long
+  size_t marked_ = 0;        // nodes of this plan in it
+  std::vector<Visit> visits_;
   std::vector<Entry> open_;
   std::vector<Edge> edges_;
 };

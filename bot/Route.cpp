@@ -183,17 +183,17 @@ void Planner::layOut(const Terrain& t, int blocks) {
   }
 }
 
-int Planner::index(Cell c, int used) const {
+int Planner::placeOf(Cell c) const {
   const int i = c.col - col0_, j = c.row - row0_;
-  if (i < 0 || j < 0 || i >= cols_ || j >= rows_ || used >= layers_) return -1;
-  return (used * rows_ + j) * cols_ + i;
+  if (i < 0 || j < 0 || i >= cols_ || j >= rows_) return -1;
+  return j * cols_ + i;
 }
 
-Planner::Mark& Planner::markOf(int node) {
+Planner::Mark& Planner::markOf(int place) {
   const size_t mask = marks_.size() - 1;
-  for (size_t k = (uint32_t(node) * 2654435761u) & mask;; k = (k + 1) & mask) {
+  for (size_t k = (uint32_t(place) * 2654435761u) & mask;; k = (k + 1) & mask) {
     Mark& m = marks_[k];
-    if (m.search != search_ || m.node == node) return m;
+    if (m.search != search_ || m.place == place) return m;
   }
 }
 
@@ -202,20 +202,29 @@ void Planner::growMarks() {
   std::vector<Mark> old(marks_.size() * 2);
   old.swap(marks_);
   for (const Mark& m : old)
-    if (m.search == search_) markOf(m.node) = m;
+    if (m.search == search_) markOf(m.place) = m;
 }
 
-int Planner::visit(int node, double cost, int parent, const Step& via, double viaCost) {
-  Mark* m = &markOf(node);
+bool Planner::beaten(const Mark& m, int used, double cost) const {
+  if (m.search != search_) return false;
+  for (int u = 0; u <= used; ++u)
+    if (m.visit[size_t(u)] >= 0 && visits_[size_t(m.visit[size_t(u)])].cost <= cost) return true;
+  return false;
+}
+
+int Planner::visit(int place, int used, double cost, int parent, const Step& via, double viaCost) {
+  Mark* m = &markOf(place);
   if (m->search != search_) {
-    if (2 * (marked_ + 1) > marks_.size()) growMarks(), m = &markOf(node);
+    if (2 * (marked_ + 1) > marks_.size()) growMarks(), m = &markOf(place);
     ++marked_;
-    *m = {search_, node, 0};
+    m->search = search_, m->place = place;
+    m->visit.fill(-1);
   }
-  m->visit = int(visits_.size());
-  visits_.push_back({cost, parent, node, via, 0});
+  const int v = int(visits_.size());
+  m->visit[size_t(used)] = v;
+  visits_.push_back({cost, parent, place, used, via, 0});
   visits_.back().via.cost = viaCost;
-  return m->visit;
+  return v;
 }
 
 bool Route::walkedTo(Cell feet) {
@@ -235,10 +244,10 @@ bool Route::walkedTo(Cell feet) {
 Route Planner::unwind(int v, double total) const {
   Route r;
   r.found = true;
-  r.end = cell(visits_[size_t(v)].node);
+  r.end = cell(visits_[size_t(v)].place);
   r.cost = total;
   r.goalCost = visits_[size_t(v)].goalCost;
-  r.blocksUsed = used(visits_[size_t(v)].node);
+  r.blocksUsed = visits_[size_t(v)].used;
   for (int k = v; visits_[size_t(k)].parent >= 0; k = visits_[size_t(k)].parent) r.steps.push_back(visits_[size_t(k)].via);
   std::reverse(r.steps.begin(), r.steps.end());
   return r;
@@ -247,36 +256,37 @@ Route Planner::unwind(int v, double total) const {
 Route Planner::plan(const Terrain& terrain, Cell start, const GoalCost& goal, RouteLimits limits) {
   limits.blocks = std::clamp(limits.blocks, 0, kMostBlocksPlanned);
   layOut(terrain, limits.blocks);
-  const int first = index(start, 0);
+  const int first = placeOf(start);
   if (first < 0) return {};
   const auto later = std::greater<>();
   open_.clear();
   long order = 0;
-  open_.push_back({0.0, order++, visit(first, 0, -1, {}, 0)});
+  open_.push_back({0.0, order++, visit(first, 0, 0, -1, {}, 0)});
   while (!open_.empty()) {
     std::pop_heap(open_.begin(), open_.end(), later);
     const auto [g, seq, v] = open_.back();
     open_.pop_back();
     (void)seq;
     if (v < 0) return unwind(-1 - v, g);
-    const int n = visits_[size_t(v)].node;
-    // A node reached again for less since: that later visit goes on from it.
-    if (markOf(n).visit != v || g > limits.maxCost) continue;
-    const Cell here = cell(n);
+    const int place = visits_[size_t(v)].place, used = visits_[size_t(v)].used;
+    // Reached again for less since, or as cheaply with fewer blocks: that other visit goes on from it.
+    const Mark& mark = markOf(place);
+    if (mark.visit[size_t(used)] != v || (used > 0 && beaten(mark, used - 1, g)) || g > limits.maxCost) continue;
+    const Cell here = cell(place);
     if (auto extra = goal(here)) {
       visits_[size_t(v)].goalCost = *extra;
       open_.push_back({g + *extra, order++, -1 - v});
       std::push_heap(open_.begin(), open_.end(), later);
     }
     RouteLimits left = limits;
-    left.blocks = limits.blocks - used(n);
+    left.blocks = limits.blocks - used;
     neighbours(terrain, here, left, edges_);
     for (const Edge& e : edges_) {
-      const int m = index(e.step.to, blocksAfter(terrain, e.step, used(n)));
-      if (m < 0) continue;
+      const int to = placeOf(e.step.to), after = blocksAfter(terrain, e.step, used);
+      if (to < 0 || after >= layers_) continue;
       const double c = g + e.cost;
-      if (const Mark& seen = markOf(m); seen.search == search_ && visits_[size_t(seen.visit)].cost <= c) continue;
-      open_.push_back({c, order++, visit(m, c, v, e.step, e.cost)});
+      if (beaten(markOf(to), after, c)) continue;
+      open_.push_back({c, order++, visit(to, after, c, v, e.step, e.cost)});
       std::push_heap(open_.begin(), open_.end(), later);
     }
   }

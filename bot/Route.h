@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "bot/Tactics.h"
 #include "bot/Terrain.h"
 
 namespace bot {
@@ -88,11 +89,14 @@ struct RouteLimits {
   double fireCost = 0;       // 0: the usual; running from a blast, fire is the lesser harm
 };
 
-// Finds the cheapest way from `start` (a standing cell) to a goal. A plan
-// reaches a few dozen of the grid's nodes: they are kept in a small table
-// by node, not in a grid of all of them (which costs more to touch than the
-// search), and the table and lists keep their buffers from one plan to the
-// next, so planning allocates nothing once they have grown.
+// Finds the cheapest way from `start` (a standing cell) to a goal. A node is
+// a cell and the blocks placed to get there; a plan reaches a few dozen of
+// them: they are kept in a small table by cell, not in a grid of all of
+// them (which costs more to touch than the search), and the table and lists
+// keep their buffers from one plan to the next, so planning allocates
+// nothing once they have grown. A cell reached for no more with no more
+// blocks placed goes everywhere the later way could: the later one is not
+// followed.
 class Planner {
  public:
   Route plan(const Terrain& terrain, Cell start, const GoalCost& goal, RouteLimits limits = {});
@@ -103,36 +107,40 @@ class Planner {
   };
 
  private:
+  static constexpr int kLayers = tactics::kMostBlocksPlanned + 1;
   // A node reached at a cost: the step that got there and the one before.
   struct Visit {
     double cost = 0;
     int parent = -1;  // the visit it came from
-    int node = 0;
+    int place = 0;    // of its cell in the grid
+    int used = 0;     // blocks placed
     Step via;
     double goalCost = 0;  // of ending here, once it is a goal
   };
-  // Where a node's best visit is, for the plan that wrote it (older marks are empty).
+  // A cell's best visit by blocks placed (-1: none), for the plan that
+  // wrote it (older marks are empty).
   struct Mark {
     uint32_t search = 0;
-    int node = 0;
-    int visit = 0;
+    int place = 0;
+    std::array<int, kLayers> visit;
   };
   // (cost, order, visit); visit -1 - v stands for "ending at visit v".
   using Entry = std::tuple<double, long, int>;
 
   void layOut(const Terrain& terrain, int blocks);
-  int index(Cell c, int used) const;
-  Cell cell(int n) const { return {n % cols_ + col0_, (n / cols_) % rows_ + row0_}; }
-  int used(int n) const { return n / (cols_ * rows_); }
-  Mark& markOf(int node);  // the node's mark, or the empty one where it would go
+  int placeOf(Cell c) const;  // -1 outside the grid
+  Cell cell(int place) const { return {place % cols_ + col0_, place / cols_ + row0_}; }
+  Mark& markOf(int place);    // the cell's mark, or the empty one where it would go
   void growMarks();
-  int visit(int node, double cost, int parent, const Step& via, double viaCost);
+  // A visit as cheap with as few blocks placed, or cheaper, is there already.
+  bool beaten(const Mark& m, int used, double cost) const;
+  int visit(int place, int used, double cost, int parent, const Step& via, double viaCost);
   Route unwind(int v, double total) const;
 
   int col0_ = 0, row0_ = 0, cols_ = 0, rows_ = 0, layers_ = 0;
   uint32_t search_ = 0;
   std::vector<Mark> marks_;  // open addressing, a power of two long
-  size_t marked_ = 0;        // nodes of this plan in it
+  size_t marked_ = 0;        // cells of this plan in it
   std::vector<Visit> visits_;
   std::vector<Entry> open_;
   std::vector<Edge> edges_;

@@ -144,30 +144,31 @@ class GameObject {
   void touch();
   void detachFromParent();
 
-  std::string name_;
-  std::string tag_ = "Untagged";
+  // What every pass and every look at the scene reads, together at the front.
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
-  std::vector<std::unique_ptr<GameObject>> ownedChildren_;  // templates own their children
+  uint64_t changedAt_ = 0;
+  uint32_t serial_ = 0;
+  uint32_t slot_ = 0;
   bool activeSelf_ = true;
   bool destroyed_ = false;
   bool freeing_ = false;  // in the removal pass that frees it
+  bool listedAsUiRoot_ = false;
+  unsigned hooks_ = 0;  // the frame hooks its behaviours override, together
   Vec3 localPos_{};
   Vec2 localScale_{1, 1};
-  std::vector<std::unique_ptr<Component>> components_;
-  std::vector<BehaviourBase*> behaviours_;
-  std::vector<Collider*> colliders_;
   Rigidbody* rigidbody_ = nullptr;
   RectTransform* rect_ = nullptr;
   Image* image_ = nullptr;  // UI hit tests ask for these every frame
   Text* text_ = nullptr;
-  unsigned hooks_ = 0;  // the frame hooks its behaviours override, together
-  bool listedAsUiRoot_ = false;
+  std::vector<GameObject*> children_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  std::vector<std::unique_ptr<GameObject>> ownedChildren_;  // templates own their children
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<BehaviourBase*> behaviours_;
+  std::vector<Collider*> colliders_;
   b2Body* body_ = nullptr;
-  uint32_t serial_ = 0;
-  uint32_t slot_ = 0;
-  uint64_t changedAt_ = 0;
 };
 
 }  // namespace engine

@@ -247,6 +247,7 @@ const Sight& Eyes::look(engine::Engine& engine, double time) {
   s.selected = d->globalItemSelected;
   seePlayer(*d, s);
   seeThings(*scene, d->blocksFolder.get());
+  s.roster = scene->rosterChangedAt();
   seeCamera(engine, *scene, s);
   const Rect whole{0, 0, s.screen.x, s.screen.y};
   size_t ui = 0;

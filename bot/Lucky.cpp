@@ -270,11 +270,24 @@ bool PlayerBot::pickUpUseful(Now& n) {
     if (t.kind == ThingKind::Item && (t.building || t.food) && t.velocity.length() < 1) wanted.push_back(&t);
   if (wanted.empty()) return false;
   const auto cellOfItem = [](const Thing& t) { return Terrain::cellOf(t.centre + Vec2{0, 0.5f}); };
-  Route r = plan(n, [&](Cell feet) -> std::optional<double> {
-    for (const Thing* t : wanted)
-      if (cellOfItem(*t) == feet) return 0.0;
-    return std::nullopt;
-  }, kItemDetour, Build::None);
+  // Planned again only when the grid or the items' cells change, or the feet leave the route.
+  ToPickUp& k = toPickUp_;
+  const bool same = k.over == n.terrain.version() &&
+                    std::equal(k.items.begin(), k.items.end(), wanted.begin(), wanted.end(),
+                               [&](const auto& a, const Thing* b) { return a.first == b->id && a.second == cellOfItem(*b); }) &&
+                    (k.feet == n.feet || k.route.walkedTo(n.feet));
+  if (!same) {
+    k.over = n.terrain.version();
+    k.items.clear();
+    for (const Thing* t : wanted) k.items.push_back({t->id, cellOfItem(*t)});
+    k.route = plan(n, [&](Cell feet) -> std::optional<double> {
+      for (const auto& item : k.items)
+        if (item.second == feet) return 0.0;
+      return std::nullopt;
+    }, kItemDetour, Build::None);
+  }
+  k.feet = n.feet;
+  const Route& r = k.route;
   if (!r.found) return false;
   if (!r.steps.empty()) {
     follow(n, r);

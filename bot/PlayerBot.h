@@ -190,6 +190,14 @@ class PlayerBot {
     Route wanted, gather;
   };
   ToGather toGather_;
+  // The way to the nearest useful item lying about, over the grid as it is, from the feet.
+  struct ToPickUp {
+    uint64_t over = 0;
+    Cell feet;
+    std::vector<std::pair<uint32_t, Cell>> items;
+    Route route;
+  };
+  ToPickUp toPickUp_;
   Hands hands_;
   Memory memory_;
   Verdict verdict_ = Verdict::Playing;

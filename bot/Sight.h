@@ -83,6 +83,9 @@ struct Sight {
   bool failed = false;          // the level-failed panel is up
   bool longInventoryShown = false;
   std::vector<Thing> things;
+  // Changes whenever a thing may have come, gone or been renamed: while it
+  // stays, an id keeps its name (a sight made by hand may keep it 0 so).
+  uint64_t roster = 0;
   std::vector<UiThing> ui;
   Vec2 camera;                  // world point at the centre of the screen
   float pixelsPerUnit = 1;

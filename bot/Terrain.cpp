@@ -44,7 +44,7 @@ Vec2 Terrain::centreOf(Cell c) { return {float(c.col * double(tactics::kGrid)), 
 
 bool Terrain::Part::of(const Thing& t) const {
   return id == t.id && kind == t.kind && solid == t.solid && building == t.building && centre == t.centre &&
-         lo == t.lo && hi == t.hi && name == t.name;
+         lo == t.lo && hi == t.hi;
 }
 
 // The blocks and creatures of the sight, and the player's cell, are what
@@ -52,7 +52,7 @@ bool Terrain::Part::of(const Thing& t) const {
 bool Terrain::builtFrom(const Sight& sight) const {
   const std::optional<Cell> player =
       sight.player.present ? std::optional<Cell>(cellOf(sight.player.centre)) : std::nullopt;
-  if (version_ == 0 || player != playerCell_) return false;
+  if (version_ == 0 || player != playerCell_ || sight.roster != roster_) return false;
   size_t n = 0;
   for (const Thing& t : sight.things) {
     if (!isGridBlock(t) && !isCreature(t.kind)) continue;
@@ -68,7 +68,8 @@ void Terrain::rebuild(const Sight& sight) {
   parts_.clear();
   for (const Thing& t : sight.things)
     if (isGridBlock(t) || isCreature(t.kind))
-      parts_.push_back({t.id, t.kind, t.solid, t.building, t.centre, t.lo, t.hi, t.name});
+      parts_.push_back({t.id, t.kind, t.solid, t.building, t.centre, t.lo, t.hi});
+  roster_ = sight.roster;
   playerCell_ = sight.player.present ? std::optional<Cell>(cellOf(sight.player.centre)) : std::nullopt;
   int lo = 0, hi = 0, bottom = 0, top = 0;
   bool any = false;

@@ -78,11 +78,11 @@ class Terrain {
     ThingKind kind;
     bool solid, building;
     Vec2 centre, lo, hi;
-    std::string name;
     bool of(const Thing& t) const;
   };
   bool builtFrom(const Sight& sight) const;
   std::vector<Part> parts_;
+  uint64_t roster_ = 0;  // of the sight they are from: names stay with ids while it does
   std::optional<Cell> playerCell_;
 };
 

@@ -39,8 +39,10 @@ bool blownAway(Cell c, const std::vector<Danger>& dangers) {
 
 }  // namespace
 
+// Only what goes off is timed: the rest never asks.
 void Memory::see(const Sight& sight) {
-  for (const Thing& t : sight.things) seen_.try_emplace(t.id, sight.time);
+  for (const Thing& t : sight.things)
+    if (blastOf(t.kind)) seen_.try_emplace(t.id, sight.time);
 }
 
 double Memory::firstSeen(uint32_t id) const {
@@ -80,11 +82,6 @@ void playerBoxAt(Cell feet, Vec2& lo, Vec2& hi) {
   const Vec2 c = standingCentre(feet);
   lo = c - kPlayerHalf;
   hi = c + kPlayerHalf;
-}
-
-void playerBox(const PlayerSight& p, Vec2& lo, Vec2& hi) {
-  lo = p.centre - kPlayerHalf;
-  hi = p.centre + kPlayerHalf;
 }
 
 bool safeSpot(const Terrain& t, Cell feet, const std::vector<Danger>& dangers, float margin) {

@@ -3,11 +3,12 @@
 #include <vector>
 
 #include "bot/Sight.h"
+#include "bot/Tactics.h"
 #include "bot/Terrain.h"
 
 namespace bot {
 
-// When the bot first saw each thing: fuses burn from the moment things appear.
+// When the bot first saw each thing that goes off: fuses burn from the moment things appear.
 class Memory {
  public:
   void see(const Sight& sight);
@@ -33,7 +34,10 @@ std::vector<Danger> dangersIn(const Sight& sight, const Memory& memory);
 float clearance(Vec2 lo, Vec2 hi, const Danger& d);
 // The player's box with its feet in `feet`.
 void playerBoxAt(Cell feet, Vec2& lo, Vec2& hi);
-void playerBox(const PlayerSight& p, Vec2& lo, Vec2& hi);
+inline void playerBox(const PlayerSight& p, Vec2& lo, Vec2& hi) {
+  lo = p.centre - tactics::kPlayerHalf;
+  hi = p.centre + tactics::kPlayerHalf;
+}
 // Standing in `feet` is safe from every danger: the body is out of reach
 // and the floor outlasts the blasts, or there is floor below that does;
 // and it is not in fire.

@@ -47,63 +47,110 @@ bool Terrain::Part::of(const Thing& t) const {
          lo == t.lo && hi == t.hi;
 }
 
-// The blocks and creatures of the sight, and the player's cell, are what
-// the last grid was built from.
-bool Terrain::builtFrom(const Sight& sight) const {
-  const std::optional<Cell> player =
-      sight.player.present ? std::optional<Cell>(cellOf(sight.player.centre)) : std::nullopt;
-  if (version_ == 0 || player != playerCell_ || sight.roster != roster_) return false;
-  size_t n = 0;
+// How much of the grid's making the sight shares with the last one's: its
+// blocks alone, or its creatures too.
+Terrain::Alike Terrain::alikeTo(const Sight& sight) const {
+  if (version_ == 0 || sight.roster != roster_) return Alike::Nothing;
+  size_t blocks = 0, creatures = 0;
+  bool sameCreatures = true;
   for (const Thing& t : sight.things) {
-    if (!isGridBlock(t) && !isCreature(t.kind)) continue;
-    if (n == parts_.size() || !parts_[n].of(t)) return false;
-    ++n;
+    if (isGridBlock(t)) {
+      if (blocks == blocks_.size() || !blocks_[blocks].of(t)) return Alike::Nothing;
+      ++blocks;
+    } else if (isCreature(t.kind)) {
+      sameCreatures = sameCreatures && creatures < creatures_.size() && creatures_[creatures].of(t);
+      ++creatures;
+    }
   }
-  return n == parts_.size();
+  if (blocks != blocks_.size()) return Alike::Nothing;
+  return sameCreatures && creatures == creatures_.size() ? Alike::All : Alike::Blocks;
+}
+
+// The grid's rows and columns: round the blocks and the player, with margins.
+Terrain::Layout Terrain::layoutFor(const std::optional<Cell>& player) const {
+  int lo = blockSpan_.lo, hi = blockSpan_.hi, top = blockSpan_.top;
+  if (player) lo = std::min(lo, player->col), hi = std::max(hi, player->col), top = std::max(top, player->row);
+  const int bottom = blockSpan_.bottom;
+  return {bottom, lo - kMarginCols, hi - lo + 1 + 2 * kMarginCols, bottom - kRowsBelow,
+          top - bottom + 1 + kRowsBelow + kRowsAbove};
 }
 
 void Terrain::rebuild(const Sight& sight) {
-  // Most frames nothing of the grid moves: the last one stands.
-  if (builtFrom(sight)) return;
-  parts_.clear();
-  for (const Thing& t : sight.things)
-    if (isGridBlock(t) || isCreature(t.kind))
-      parts_.push_back({t.id, t.kind, t.solid, t.building, t.centre, t.lo, t.hi});
+  const std::optional<Cell> player =
+      sight.player.present ? std::optional<Cell>(cellOf(sight.player.centre)) : std::nullopt;
+  const Alike alike = alikeTo(sight);
+  // Most frames nothing of the grid moves: the last one stands. Next most,
+  // only creatures do: their marks move.
+  if (alike == Alike::All && player == playerCell_) return;
+  if (alike != Alike::Nothing && layoutFor(player) == layout()) {
+    playerCell_ = player;
+    return remarkCreatures(sight);
+  }
+  buildAnew(sight, player);
+}
+
+Terrain::Layout Terrain::layout() const { return {lowRow_, col0_, cols_, row0_, rows_}; }
+
+void Terrain::keepParts(const Sight& sight) {
+  blocks_.clear();
+  creatures_.clear();
+  for (const Thing& t : sight.things) {
+    if (isGridBlock(t))
+      blocks_.push_back({t.id, t.kind, t.solid, t.building, t.centre, t.lo, t.hi});
+    else if (isCreature(t.kind))
+      creatures_.push_back({t.id, t.kind, t.solid, t.building, t.centre, t.lo, t.hi});
+  }
   roster_ = sight.roster;
-  playerCell_ = sight.player.present ? std::optional<Cell>(cellOf(sight.player.centre)) : std::nullopt;
-  int lo = 0, hi = 0, bottom = 0, top = 0;
+}
+
+void Terrain::buildAnew(const Sight& sight, const std::optional<Cell>& player) {
+  keepParts(sight);
+  playerCell_ = player;
+  blockSpan_ = {};
   bool any = false;
   for (const Thing& t : sight.things) {
     if (!isGridBlock(t)) continue;
-    Cell c = cellOf(t.centre);
-    lo = any ? std::min(lo, c.col) : c.col;
-    hi = any ? std::max(hi, c.col) : c.col;
-    bottom = any ? std::min(bottom, c.row) : c.row;
-    top = any ? std::max(top, c.row) : c.row;
+    const Cell c = cellOf(t.centre);
+    Span& s = blockSpan_;
+    s.lo = any ? std::min(s.lo, c.col) : c.col;
+    s.hi = any ? std::max(s.hi, c.col) : c.col;
+    s.bottom = any ? std::min(s.bottom, c.row) : c.row;
+    s.top = any ? std::max(s.top, c.row) : c.row;
     any = true;
   }
-  if (sight.player.present) {
-    Cell p = cellOf(sight.player.centre);
-    lo = std::min(lo, p.col), hi = std::max(hi, p.col), top = std::max(top, p.row);
-  }
-  const int was[] = {lowRow_, col0_, cols_, row0_, rows_};
+  const Layout was = layout(), now = layoutFor(player);
   cells_.swap(before_);
-  lowRow_ = bottom;
-  col0_ = lo - kMarginCols;
-  cols_ = hi - lo + 1 + 2 * kMarginCols;
-  row0_ = bottom - kRowsBelow;
-  rows_ = top - bottom + 1 + kRowsBelow + kRowsAbove;
+  lowRow_ = now.lowRow, col0_ = now.col0, cols_ = now.cols, row0_ = now.row0, rows_ = now.rows;
   cells_.assign(size_t(cols_) * size_t(rows_), CellState{});
+  marked_.clear();
   for (const Thing& t : sight.things) {
     if (isGridBlock(t))
       add(t);
     else if (isCreature(t.kind))
       markCreature(t);
   }
-  const int now[] = {lowRow_, col0_, cols_, row0_, rows_};
-  if (!std::equal(std::begin(was), std::end(was), std::begin(now)) || cells_.size() != before_.size() ||
+  if (!(was == now) || cells_.size() != before_.size() ||
       std::memcmp(cells_.data(), before_.data(), cells_.size() * sizeof(CellState)) != 0 || version_ == 0)
     ++version_;
+}
+
+// Creatures are marks over the blocks (which never set them): the old ones
+// go, the new ones come, and the grid changed if the cells they cover did.
+void Terrain::remarkCreatures(const Sight& sight) {
+  keepParts(sight);
+  const auto cover = [&](std::vector<std::pair<int, uint32_t>>& cells) {
+    cells.clear();
+    for (int i : marked_) cells.push_back({i, cells_[size_t(i)].animal});
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+  };
+  cover(coveredBefore_);
+  for (int i : marked_) cells_[size_t(i)].creature = false, cells_[size_t(i)].animal = 0;
+  marked_.clear();
+  for (const Thing& t : sight.things)
+    if (isCreature(t.kind)) markCreature(t);
+  cover(covered_);
+  if (covered_ != coveredBefore_) ++version_;
 }
 
 int Terrain::indexOf(Cell c) const {
@@ -137,6 +184,7 @@ void Terrain::markCreature(const Thing& t) {
   for (int col = a.col; col <= b.col; ++col)
     for (int row = a.row; row <= b.row; ++row)
       if (int i = indexOf({col, row}); i >= 0) {
+        marked_.push_back(i);
         cells_[size_t(i)].creature = true;
         if (t.kind == ThingKind::Animal) cells_[size_t(i)].animal = t.id;
       }

@@ -66,13 +66,22 @@ class Terrain {
   int indexOf(Cell c) const;  // -1 outside the grid
   void add(const Thing& t);
   void markCreature(const Thing& t);
+  struct Layout {
+    int lowRow, col0, cols, row0, rows;
+    bool operator==(const Layout&) const = default;
+  };
+  Layout layout() const;
+  Layout layoutFor(const std::optional<Cell>& player) const;
+  void buildAnew(const Sight& sight, const std::optional<Cell>& player);
+  void remarkCreatures(const Sight& sight);
 
   int col0_ = 0, row0_ = 0, cols_ = 0, rows_ = 0;
   int lowRow_ = 0;
   std::vector<CellState> cells_, before_;
   CellState empty_;
   uint64_t version_ = 0;
-  // What the grid was built from, to tell a sight that would build it again.
+  // What the grid was built from, to tell a sight that would build it
+  // again, or build it again but for its creatures.
   struct Part {
     uint32_t id;
     ThingKind kind;
@@ -80,9 +89,17 @@ class Terrain {
     Vec2 centre, lo, hi;
     bool of(const Thing& t) const;
   };
-  bool builtFrom(const Sight& sight) const;
-  std::vector<Part> parts_;
+  enum class Alike { Nothing, Blocks, All };
+  Alike alikeTo(const Sight& sight) const;
+  void keepParts(const Sight& sight);
+  std::vector<Part> blocks_, creatures_;
   uint64_t roster_ = 0;  // of the sight they are from: names stay with ids while it does
+  struct Span {
+    int lo = 0, hi = 0, bottom = 0, top = 0;  // columns and rows of the blocks
+  };
+  Span blockSpan_;
+  std::vector<int> marked_;  // cells creatures cover
+  std::vector<std::pair<int, uint32_t>> covered_, coveredBefore_;  // and the animals in them
   std::optional<Cell> playerCell_;
 };
 

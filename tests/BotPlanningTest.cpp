@@ -122,4 +122,34 @@ TEST(BotTerrain, ARebuildThatChangesNothingKeepsTheVersion) {
   EXPECT_TRUE(t.floor({4, 0}));
 }
 
+// A zombie walking over the ground: the grid kept from frame to frame marks
+// what one built afresh marks, and changes version only when it leaves a cell.
+TEST(BotTerrain, ACreatureMovingMarksWhatAFreshGridMarks) {
+  Thing zombie = block(3, 1, "zombi", ThingKind::Zombie);
+  zombie.solid = false, zombie.building = false, zombie.loose = true;
+  zombie.lo = zombie.centre - bot::Vec2{0.4f, 0.8f};
+  zombie.hi = zombie.centre + bot::Vec2{0.4f, 0.8f};
+  const auto at = [&](float x) {
+    Sight s = ground(10, {}, {zombie});
+    Thing& z = s.things.back();
+    const bot::Vec2 step{x - z.centre.x, 0};
+    z.centre = z.centre + step, z.lo = z.lo + step, z.hi = z.hi + step;
+    return s;
+  };
+  Terrain kept;
+  uint64_t version = 0;
+  for (const auto& [x, moves] : std::vector<std::pair<float, bool>>{{4.8f, true}, {4.9f, false}, {6.4f, true}, {8.0f, true}, {8.1f, false}, {4.8f, true}}) {
+    const Sight s = at(x);
+    kept.rebuild(s);
+    const Terrain fresh(s);
+    EXPECT_EQ(kept.version() != version, moves) << "zombie at x=" << x;
+    version = kept.version();
+    for (int col = -2; col <= 10; ++col)
+      for (int row = 0; row <= 3; ++row) {
+        EXPECT_EQ(kept.at({col, row}).creature, fresh.at({col, row}).creature) << "x=" << x << " cell " << col << "," << row;
+        EXPECT_EQ(kept.solid({col, row}), fresh.solid({col, row}));
+      }
+  }
+}
+
 }  // namespace

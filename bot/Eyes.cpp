@@ -262,38 +262,85 @@ const Sight& Eyes::look(engine::Engine& engine, double time) {
 // The template copies among the scene's objects, found again whenever an
 // object joins, leaves or is renamed.
 void Eyes::findCopies(const engine::Scene& scene) {
+  copies_.swap(before_);
   copies_.clear();
+  // Both lists run in the scene's order, which is the order objects were
+  // made in: what was found of a copy still there goes along with it.
+  auto was = before_.begin();
   const auto& objects = scene.objects();
-  for (size_t i = 0; i < objects.size(); ++i)
-    if (objects[i]->alive())
-      if (const Facts& f = factsOf(*objects[i]); f.copy) copies_.push_back({i, &f});
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const GameObject& o = *objects[i];
+    if (!o.alive()) continue;
+    // What is in a slot is known while the object there is the same and unchanged (a new name is a change).
+    if (bySlot_.size() <= o.slot()) bySlot_.resize(o.slot() + 1);
+    Known& k = bySlot_[o.slot()];
+    if (k.serial != o.serial() || k.changedAt != o.changedAt() || !k.facts)
+      k = {o.serial(), o.changedAt(), &factsOf(o)};
+    const Facts& f = *k.facts;
+    if (!f.copy) continue;
+    while (was != before_.end() && was->serial < o.serial()) ++was;
+    if (was != before_.end() && was->serial == o.serial())
+      copies_.push_back(std::move(*was));
+    else
+      copies_.emplace_back();
+    Copy& c = copies_.back();
+    c.place = i, c.facts = &f, c.serial = o.serial();
+  }
   rosterAt_ = scene.rosterChangedAt();
 }
 
-// Things keep their place in the sight's list from frame to frame, but for
-// those that come and go: a thing in its place, unchanged since it was read
-// there, is read again only for what moves without a change of transform.
+// The latest change of the copy and its parents, from the scene's table
+// alone while the parents are those it last had (a new parent is a change).
+uint64_t Eyes::latestChange(const engine::Scene& scene, const Copy& c) {
+  uint64_t at = 0;
+  for (size_t k = 0; k < c.links; ++k) at = std::max(at, scene.changedAtOf(c.chain[k]));
+  return at;
+}
+
+// Walks up the copy's parents: whether all are active, and who they are.
+void Eyes::relink(Copy& c, const GameObject& o) {
+  const Chain chain = chainOf(o);
+  c.seenAt = chain.changedAt;
+  c.active = chain.active;
+  c.links = 0;
+  for (const GameObject* p = &o; p; p = p->parent()) {
+    if (c.links == c.chain.size()) {
+      c.links = 0;  // deeper than kept: walked every time
+      break;
+    }
+    c.chain[c.links++] = p->slot();
+  }
+}
+
+// A copy unchanged since it was last read is read again only for what
+// moves without a change of transform. Things keep their place in the
+// sight's list from frame to frame, but for those after one that came or
+// went: those are copied from what was read of them.
 void Eyes::seeThings(const engine::Scene& scene, const GameObject* folder) {
   if (rosterAt_ != scene.rosterChangedAt()) findCopies(scene);
   std::vector<Thing>& things = sight_.things;
   size_t used = 0;
-  for (const auto& [place, facts] : copies_) {
-    const GameObject& o = *scene.objects()[place];
-    const Chain chain = chainOf(o);
-    if (!chain.active) continue;
+  for (Copy& c : copies_) {
+    const GameObject& o = *scene.objects()[c.place];
+    const bool same = c.links > 0 && c.seenAt != 0 && latestChange(scene, c) == c.seenAt;
+    if (!same) relink(c, o);
+    if (!c.active) continue;
+    if (!same || c.readAt != c.seenAt) {
+      c.readAt = c.seenAt;
+      c.isThing = seeThing(o, folder, *c.facts, c.thing);
+      c.moves = o.get<engine::Rigidbody>() || c.thing.kind == ThingKind::Zombie || c.thing.kind == ThingKind::Creeper;
+      c.placed = false;
+    }
+    if (!c.isThing) continue;
     const size_t at = used;
     Thing& t = nextOf(things, used);
-    if (readAt_.size() < used) readAt_.resize(used, 0);
-    if (t.id == o.serial() && readAt_[at] == chain.changedAt) {
-      seeMotion(o, t);
+    if (c.moves) seeMotion(o, c.thing);
+    if (c.placed && c.placedAt == at && t.id == c.serial) {
+      if (c.moves) t.velocity = c.thing.velocity, t.health = c.thing.health;
       continue;
     }
-    if (seeThing(o, folder, *facts, t)) {
-      readAt_[at] = chain.changedAt;
-      continue;
-    }
-    t.id = 0;  // its element is the next one's, to be read in full
-    --used;
+    t = c.thing;
+    c.placed = true, c.placedAt = at;
   }
   things.resize(used);
 }

@@ -123,8 +123,7 @@ void PlayerBot::clearWayOut(Now& n, Cell c, float middle) {
 // would miss; the route out is kept when asked for.
 std::optional<double> PlayerBot::escapeCost(Now& n, Cell spot, Vec2 lucky, Route* out) {
   if (!out)
-    for (const Escape& e : escapes_)
-      if (e.spot == spot && e.lucky == lucky) return e.cost;
+    if (auto known = escapes_.find({spot, lucky}); known != escapes_.end()) return known->second;
   const std::vector<Danger> blast{{0, ThingKind::Tnt, lucky, lucky, kLuckyCaution - kBlastMargin, 0, 0}};
   const auto safe = [&](Cell feet) -> std::optional<double> {
     if (!safeSpot(n.terrain, feet, blast, kBlastMargin)) return std::nullopt;
@@ -144,7 +143,7 @@ std::optional<double> PlayerBot::escapeCost(Now& n, Cell spot, Vec2 lucky, Route
         if (distance(standingCentre(spot), Terrain::centreOf(c)) >= kReach) r.found = false;
   }
   const std::optional<double> cost = r.found ? std::optional<double>(kEscapeWeight * r.cost) : std::nullopt;
-  if (!out) escapes_.push_back({spot, lucky, cost});
+  if (!out) escapes_.emplace(Escape{spot, lucky}, cost);
   if (out && r.found) *out = std::move(r);
   return cost;
 }
@@ -190,11 +189,12 @@ bool PlayerBot::gatherFor(Now& n, const std::vector<const Thing*>& luckies, int 
     k.over = n.terrain.version(), k.feet = n.feet, k.blocks = blocks;
     keepLuckies(k.luckies, luckies);
     k.wanted = routeWithBlocksToSpare(n, luckies);
-    k.gather = k.wanted.found ? routeToGather(n, spareBlocks(n, k.wanted)) : Route{};
+    k.spares = k.wanted.found ? spareBlocks(n, k.wanted) : std::vector<Spare>{};
+    k.gather = k.wanted.found ? routeToGather(n, k.spares) : Route{};
   }
   if (!k.wanted.found) return false;
   if (firesToBeat > 0 && (firesOn(n, k.wanted) >= firesToBeat || blocksFirst(n, k.wanted) <= blocks)) return false;
-  return gatherBlocks(n, spareBlocks(n, k.wanted), k.gather);
+  return gatherBlocks(n, k.spares, k.gather);
 }
 
 // Blocks a route places before its breaks give any back.

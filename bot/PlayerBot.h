@@ -1,5 +1,7 @@
 #pragma once
+#include <bit>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -165,9 +167,16 @@ class PlayerBot {
   struct Escape {
     Cell spot;
     Vec2 lucky;
-    std::optional<double> cost;
+    bool operator==(const Escape&) const = default;
   };
-  std::vector<Escape> escapes_;
+  struct EscapeHash {
+    size_t operator()(const Escape& e) const {
+      const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+      return std::hash<uint64_t>()((uint64_t(uint32_t(e.spot.col)) << 40) ^ (uint64_t(uint32_t(e.spot.row)) << 20) ^
+                                   (uint64_t(bits(e.lucky.x)) * 31) ^ bits(e.lucky.y));
+    }
+  };
+  std::unordered_map<Escape, std::optional<double>, EscapeHash> escapes_;
   uint64_t escapesOver_ = 0;  // the grid's version they hold for
   // The route to break the nearest lucky block, from the feet with the
   // blocks at hand, over the grid as it is.
@@ -188,6 +197,7 @@ class PlayerBot {
     int blocks = -1;
     std::vector<std::pair<uint32_t, Vec2>> luckies;
     Route wanted, gather;
+    std::vector<Spare> spares;  // off the way wanted
   };
   ToGather toGather_;
   // The way to the nearest useful item lying about, over the grid as it is, from the feet.

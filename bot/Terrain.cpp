@@ -153,17 +153,6 @@ void Terrain::remarkCreatures(const Sight& sight) {
   if (covered_ != coveredBefore_) ++version_;
 }
 
-int Terrain::indexOf(Cell c) const {
-  const int i = c.col - col0_, j = c.row - row0_;
-  if (i < 0 || j < 0 || i >= cols_ || j >= rows_) return -1;
-  return j * cols_ + i;
-}
-
-const CellState& Terrain::at(Cell c) const {
-  const int i = indexOf(c);
-  return i < 0 ? empty_ : cells_[size_t(i)];
-}
-
 void Terrain::add(const Thing& t) {
   const int i = indexOf(cellOf(t.centre));
   if (i < 0) return;
@@ -188,18 +177,6 @@ void Terrain::markCreature(const Thing& t) {
         cells_[size_t(i)].creature = true;
         if (t.kind == ThingKind::Animal) cells_[size_t(i)].animal = t.id;
       }
-}
-
-bool Terrain::landing(Cell from, Cell& feet) const {
-  for (int k = 1; k <= tactics::kLongestFall; ++k) {
-    const Cell c = from.below(k);
-    if (!open(c)) return false;
-    if (floor(c.below())) {
-      feet = c;
-      return true;
-    }
-  }
-  return false;
 }
 
 Cell Terrain::feetOf(const PlayerSight& p) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bot/Sight.h"
+#include "bot/Tactics.h"
 
 namespace bot {
 
@@ -44,7 +45,11 @@ class Terrain {
   // worked out over the grid holds for as long as this does not change.
   uint64_t version() const { return version_; }
 
-  const CellState& at(Cell c) const;
+  // Asked many times for every node a plan reaches: kept inline.
+  const CellState& at(Cell c) const {
+    const int i = indexOf(c);
+    return i < 0 ? empty_ : cells_[size_t(i)];
+  }
   bool solid(Cell c) const { return at(c).solids > 0; }
   // Something the player could stand on.
   bool floor(Cell c) const { return at(c).solids > 0; }
@@ -52,7 +57,17 @@ class Terrain {
   // Feet in `feet`, standing on the cell below, with room for the body.
   bool standable(Cell feet) const { return floor(feet.below()) && open(feet) && open(feet.above()); }
   // The first cell below `from` (exclusive) with a floor under it, within the fall limit.
-  bool landing(Cell from, Cell& feet) const;
+  bool landing(Cell from, Cell& feet) const {
+    for (int k = 1; k <= tactics::kLongestFall; ++k) {
+      const Cell c = from.below(k);
+      if (!open(c)) return false;
+      if (floor(c.below())) {
+        feet = c;
+        return true;
+      }
+    }
+    return false;
+  }
   int lowestRow() const { return lowRow_; }
   int firstCol() const { return col0_; }
   int lastCol() const { return col0_ + cols_ - 1; }
@@ -63,7 +78,11 @@ class Terrain {
   Cell feetOf(const PlayerSight& p) const;
 
  private:
-  int indexOf(Cell c) const;  // -1 outside the grid
+  int indexOf(Cell c) const {  // -1 outside the grid
+    const int i = c.col - col0_, j = c.row - row0_;
+    if (i < 0 || j < 0 || i >= cols_ || j >= rows_) return -1;
+    return j * cols_ + i;
+  }
   void add(const Thing& t);
   void markCreature(const Thing& t);
   struct Layout {

@@ -154,8 +154,10 @@ void GameObject::setName(std::string n) {
   if (alive()) scene_->rosterChanged();
 }
 
+uint64_t GameObject::changedAt() const { return scene_ ? scene_->changedAtOf(slot_) : 0; }
+
 void GameObject::touch() {
-  if (scene_) changedAt_ = scene_->nextTick();
+  if (scene_) scene_->changed(slot_);
 }
 
 void GameObject::transformChanged(bool scaleChanged) {

@@ -126,7 +126,7 @@ class GameObject {
   // forward. Whoever copies what an object is and where compares this
   // instead of all of it. Where it is also depends on its parents: the
   // latest tick up the chain tells.
-  uint64_t changedAt() const { return changedAt_; }
+  uint64_t changedAt() const;
 
  private:
   friend class Scene;
@@ -147,7 +147,6 @@ class GameObject {
   // What every pass and every look at the scene reads, together at the front.
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
-  uint64_t changedAt_ = 0;
   uint32_t serial_ = 0;
   uint32_t slot_ = 0;
   bool activeSelf_ = true;

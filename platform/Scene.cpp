@@ -77,7 +77,6 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> obj, GameObject* parent) {
     GameObject* o = up.get();
     o->scene_ = this;
     o->serial_ = engine_.nextSerial();
-    o->touch();
     for (auto* b : o->behaviours_) b->awoken_ = b->started_ = false;
     uint32_t slot;
     if (!freeSlots_.empty()) {
@@ -89,6 +88,8 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> obj, GameObject* parent) {
       slots_.push_back(std::move(up));
     }
     o->slot_ = slot;
+    if (changedAt_.size() <= slot) changedAt_.resize(slot + 1, 0);
+    o->touch();
     order_.push_back(o);
   }
   if (parent) {

@@ -48,6 +48,10 @@ class Scene {
   // end of the frame; check alive()).
   const std::vector<GameObject*>& objects() const { return order_; }
   uint64_t nextTick();
+  // GameObject::changedAt() of the object in a slot, read from one table
+  // (a look over many objects reads no more of each than this).
+  uint64_t changedAtOf(uint32_t slot) const { return slot < changedAt_.size() ? changedAt_[slot] : 0; }
+  void changed(uint32_t slot) { changedAt_[slot] = nextTick(); }
   // When an object last joined the list, left it (was destroyed) or was
   // renamed: the list holds the same objects under the same names in the
   // same places for as long as this stays.
@@ -163,6 +167,7 @@ class Scene {
   std::vector<Running> running_;
   uint64_t frame_ = 0;
   uint64_t rosterChangedAt_ = 0;
+  std::vector<uint64_t> changedAt_;  // by slot
   bool loading_ = false;
 };
 

@@ -175,8 +175,6 @@ bool shown(const engine::ObjectRef& ref) {
 
 }  // namespace
 
-Sight look(engine::Engine& engine, double time) { return Eyes().look(engine, time); }
-
 const Eyes::Facts& Eyes::factsOf(const GameObject& o) {
   Facts& f = facts_[o.serial()];
   if (f.fullName == o.name() && !f.fullName.empty()) return f;
@@ -196,26 +194,69 @@ const Eyes::Facts& Eyes::factsOf(const GameObject& o) {
   return f;
 }
 
-// The HUD as the hit test walks it: shown objects only, rects from their
-// parents, in the unit of their canvas.
-void Eyes::seeUi(const GameObject& o, Rect parent, float unit, bool parentActive, size_t& used) {
+namespace {
+
+template <class F>
+void eachHudRoot(engine::Scene& scene, F&& f) {
+  scene.uiRoots().forEach([&](const engine::PassList<GameObject>::Entry& e) {
+    const GameObject& root = *e.object;
+    if (!root.parent() && root.alive()) f(root);
+  });
+}
+
+void listNames(const GameObject& o, std::unordered_map<std::string, std::vector<const GameObject*>>& byName) {
   if (!o.alive()) return;
-  const bool active = parentActive && o.activeSelf();
-  // Only what is shown is touched, or hides the world from a touch: no rect for the rest.
-  const Rect r = active ? engine::uiRectIn(o, parent, unit) : Rect{};
-  const size_t place = used;
-  UiThing& u = nextOf(sight_.ui, used);
-  if (uiRead_.size() < used) uiRead_.resize(used);
-  if (uiRead_[place].serial != o.serial() || uiRead_[place].changedAt != o.changedAt())
-    u.name = o.name(), uiRead_[place] = {o.serial(), o.changedAt()};
-  u.rect = r;
-  u.active = active;
-  u.takesTouches = active && takesTouches(o);
-  // Nothing under a hidden object is shown: its names are not asked for (each is the HUD's only one).
-  if (!active) return;
+  byName[o.name()].push_back(&o);
+  for (const GameObject* c : o.children()) listNames(*c, byName);
+}
+
+// The walk a touch takes reaches this object: all its parents are shown.
+bool walked(const GameObject& o) {
+  if (!o.alive()) return false;
+  for (const GameObject* p = o.parent(); p; p = p->parent())
+    if (!p->alive() || !p->activeSelf()) return false;
+  return true;
+}
+
+// Shown objects only, rects from their parents, in the unit of their canvas.
+bool touchLands(const GameObject& o, Rect parent, float unit, Vec2 screen, Vec2 p) {
+  if (!o.alive() || !o.activeSelf()) return false;
+  const Rect r = engine::uiRectIn(o, parent, unit);
+  if (takesTouches(o) && r.contains(p)) return true;
   const bool canvas = engine::isUiObject(o);
   for (const GameObject* c : o.children())
-    seeUi(*c, r, canvas ? unit : engine::uiUnit(*c, sight_.screen), active, used);
+    if (touchLands(*c, r, canvas ? unit : engine::uiUnit(*c, screen), screen, p)) return true;
+  return false;
+}
+
+}  // namespace
+
+void Eyes::HudView::index() const {
+  if (indexedAt_ == scene_->rosterChangedAt()) return;
+  for (auto& [name, objects] : byName_) objects.clear();
+  eachHudRoot(*scene_, [&](const GameObject& root) { listNames(root, byName_); });
+  indexedAt_ = scene_->rosterChangedAt();
+}
+
+// The first of that name the walk reaches, if it is shown itself.
+bool Eyes::HudView::shown(const std::string& name) const {
+  if (!scene_) return false;
+  index();
+  const auto it = byName_.find(name);
+  if (it == byName_.end()) return false;
+  for (const GameObject* o : it->second)
+    if (walked(*o)) return o->activeSelf();
+  return false;
+}
+
+bool Eyes::HudView::covers(Vec2 p) const {
+  if (!scene_) return false;
+  bool lands = false;
+  const Rect whole{0, 0, screen_.x, screen_.y};
+  eachHudRoot(*scene_, [&](const GameObject& root) {
+    lands = lands || touchLands(root, whole, engine::uiUnit(root, screen_), screen_, p);
+  });
+  return lands;
 }
 
 // The engine hands out its scene only through non-const accessors; nothing here writes.
@@ -234,7 +275,8 @@ const Sight& Eyes::look(engine::Engine& engine, double time) {
   if (!d || d->isMenuScene()) {
     s.slots.clear();
     s.things.clear();
-    s.ui.clear();
+    hud_.at(nullptr, {});
+    s.hud = nullptr;
     return s;
   }
   s.inLevel = true;
@@ -249,13 +291,8 @@ const Sight& Eyes::look(engine::Engine& engine, double time) {
   seeThings(*scene, d->blocksFolder.get());
   s.roster = scene->rosterChangedAt();
   seeCamera(engine, *scene, s);
-  const Rect whole{0, 0, s.screen.x, s.screen.y};
-  size_t ui = 0;
-  scene->uiRoots().forEach([&](const engine::PassList<GameObject>::Entry& e) {
-    const GameObject& root = *e.object;
-    if (!root.parent() && root.alive()) seeUi(root, whole, engine::uiUnit(root, s.screen), true, ui);
-  });
-  s.ui.resize(ui);
+  hud_.at(scene, s.screen);
+  s.hud = &hud_;
   return s;
 }
 

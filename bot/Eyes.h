@@ -16,11 +16,6 @@ class Scene;
 
 namespace bot {
 
-// Copies what the bot may know out of the running level scene: the level's
-// objects, the player, the inventory, the counters and the HUD. It only
-// reads; the bot never gets a handle on anything it could change.
-Sight look(engine::Engine& engine, double time);
-
 // The same, frame after frame: what an object is (its name, kind, what it
 // gives) is read once in its life, and each sight is written over the last
 // one's buffers.
@@ -60,7 +55,22 @@ class Eyes {
   static uint64_t latestChange(const engine::Scene& scene, const Copy& c);
   static void relink(Copy& c, const engine::GameObject& o);
   void seeThings(const engine::Scene& scene, const engine::GameObject* blocksFolder);
-  void seeUi(const engine::GameObject& o, Rect parent, float unit, bool parentActive, size_t& used);
+
+  // The scene's HUD, for the frame looked at: the buttons by name (found
+  // again once objects come, go, are renamed or move), walked for a touch.
+  class HudView final : public Hud {
+   public:
+    void at(engine::Scene* scene, Vec2 screen) { scene_ = scene, screen_ = screen; }
+    bool shown(const std::string& name) const override;
+    bool covers(Vec2 screenPoint) const override;
+
+   private:
+    void index() const;
+    engine::Scene* scene_ = nullptr;
+    Vec2 screen_;
+    mutable uint64_t indexedAt_ = 0;  // the roster the names are from
+    mutable std::unordered_map<std::string, std::vector<const engine::GameObject*>> byName_;  // in walk order
+  };
 
   std::unordered_map<uint32_t, Facts> facts_;  // its elements stay where they are as it grows
   std::vector<Copy> copies_, before_;
@@ -71,11 +81,7 @@ class Eyes {
   };
   std::vector<Known> bySlot_;  // by the scene's slots
   uint64_t rosterAt_ = 0;  // the scene's roster they were found in
-  struct Read {
-    uint32_t serial = 0;
-    uint64_t changedAt = 0;
-  };
-  std::vector<Read> uiRead_;         // by place in the sight's HUD: whose name it holds
+  HudView hud_;
   Sight sight_;
 };
 

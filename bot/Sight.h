@@ -51,11 +51,18 @@ struct Slot {
   bool food = false;
 };
 
-struct UiThing {
-  std::string name;
-  Rect rect;              // screen pixels, origin top-left
-  bool active = false;    // active in hierarchy
-  bool takesTouches = false;  // a raycast target: a touch on it never reaches the world
+// The HUD as a touch meets it, read from the scene when asked: the bot asks
+// after a few buttons a frame, and after what lies under a point only when
+// it taps the world. It answers for the frame of the sight it came with.
+class Hud {
+ public:
+  // Shown, so a touch can reach it (each name is the HUD's only one).
+  virtual bool shown(const std::string& name) const = 0;
+  // A touch at this screen point (pixels, origin top-left) lands on the HUD instead of the world.
+  virtual bool covers(Vec2 screenPoint) const = 0;
+
+ protected:
+  ~Hud() = default;
 };
 
 struct PlayerSight {
@@ -86,7 +93,7 @@ struct Sight {
   // Changes whenever a thing may have come, gone or been renamed: while it
   // stays, an id keeps its name (a sight made by hand may keep it 0 so).
   uint64_t roster = 0;
-  std::vector<UiThing> ui;
+  const Hud* hud = nullptr;     // none: nothing is shown
   Vec2 camera;                  // world point at the centre of the screen
   float pixelsPerUnit = 1;
   Vec2 screen;
@@ -94,21 +101,9 @@ struct Sight {
   Vec2 toScreen(Vec2 world) const {
     return {screen.x / 2 + (world.x - camera.x) * pixelsPerUnit, screen.y / 2 - (world.y - camera.y) * pixelsPerUnit};
   }
-  const UiThing* uiNamed(const std::string& name) const {
-    for (const UiThing& u : ui)
-      if (u.name == name) return &u;
-    return nullptr;
-  }
-  bool shown(const std::string& name) const {
-    const UiThing* u = uiNamed(name);
-    return u && u->active;
-  }
+  bool shown(const std::string& name) const { return hud && hud->shown(name); }
   // Whether a touch at this screen point would land on the HUD instead of the world.
-  bool uiCovers(Vec2 screenPoint) const {
-    for (const UiThing& u : ui)
-      if (u.active && u.takesTouches && u.rect.contains(screenPoint)) return true;
-    return false;
-  }
+  bool uiCovers(Vec2 screenPoint) const { return hud && hud->covers(screenPoint); }
 };
 
 }  // namespace bot

@@ -88,6 +88,7 @@ void GameObject::setParent(GameObject* parent) {
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
   touch();
+  if (alive()) scene_->rosterChanged();
   setPosition(world);
   // Children go with their parent: one that is already dying takes this along.
   if (alive() && parent && parent->destroyed()) return scene_->destroy(*this);

@@ -52,9 +52,10 @@ class Scene {
   // (a look over many objects reads no more of each than this).
   uint64_t changedAtOf(uint32_t slot) const { return slot < changedAt_.size() ? changedAt_[slot] : 0; }
   void changed(uint32_t slot) { changedAt_[slot] = nextTick(); }
-  // When an object last joined the list, left it (was destroyed) or was
-  // renamed: the list holds the same objects under the same names in the
-  // same places for as long as this stays.
+  // When an object last joined the list, left it (was destroyed), was
+  // renamed or moved to another parent: the list holds the same objects
+  // under the same names and parents in the same places for as long as
+  // this stays.
   uint64_t rosterChangedAt() const { return rosterChangedAt_; }
   void rosterChanged() { rosterChangedAt_ = nextTick(); }
 

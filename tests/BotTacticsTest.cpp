@@ -10,6 +10,7 @@
 
 #include "app/Script.h"
 #include "bot/BotInput.h"
+#include "bot/Eyes.h"
 #include "support/BotDriver.h"
 #include "world/Catalogue.h"
 
@@ -179,6 +180,40 @@ TEST(BotRecord, InputsReadBackAsTheSameCommands) {
     ASSERT_TRUE(parsed.script) << parsed.error;
     EXPECT_EQ(parsed.script->commands.at(0).action, c.action) << line;
   }
+}
+
+// The bot's eyes read the HUD only when asked: what they say is shown and
+// what a touch would land on is what the engine's own hit test finds, as
+// panels open and close and buttons come and go.
+TEST(BotEyes, TheHudTheySeeIsTheOneATouchMeets) {
+  GameWorld g(1);
+  g.frame();
+  bot::Eyes eyes;
+  const engine::Vec2 screen = g.engine().screenSize();
+  const auto agrees = [&](const char* when) {
+    const bot::Sight& s = eyes.look(g.engine(), 0);
+    int covered = 0;
+    for (float x = 4; x < screen.x; x += 24)
+      for (float y = 4; y < screen.y; y += 24) {
+        const bool hit = g.engine().ui().hitTest(g.scene(), {x, y}, screen) != nullptr;
+        EXPECT_EQ(s.uiCovers({x, y}), hit) << when << " at " << x << "," << y;
+        covered += hit;
+      }
+    EXPECT_GT(covered, 0) << when;
+    for (const char* name : {"attackButton", "jumpButton", "eatButton", "pauseButton", "invButton3"}) {
+      engine::GameObject* o = g.scene().findAny(name);
+      EXPECT_EQ(s.shown(name), o && o->activeInHierarchy()) << when << ": " << name;
+    }
+  };
+  agrees("in play");
+  engine::GameObject* attack = g.scene().findAny("attackButton");
+  ASSERT_NE(attack, nullptr);
+  attack->setActive(false);
+  agrees("the attack button hidden");
+  attack->setActive(true);
+  g.world().longInventory.get()->setActive(true);
+  agrees("the long inventory open");
+  EXPECT_FALSE(eyes.look(g.engine(), 0).shown("noSuchButton"));
 }
 
 // The bot acts only through the inputs of BotInput.h, which become script

@@ -22,7 +22,7 @@ class BotDriver {
     for (int k = 0; k < maxFrames && bot_.verdict() == bot::Verdict::Playing; ++k) {
       g_.frame([&] {
         runLater();
-        const bot::Sight sight = bot::look(g_.engine(), frame_ / 60.0);
+        const bot::Sight& sight = eyes_.look(g_.engine(), frame_ / 60.0);
         for (const bot::Input& input : bot_.decide(sight)) apply(input);
       });
       ++frame_;
@@ -113,6 +113,7 @@ class BotDriver {
   }
 
   GameWorld& g_;
+  bot::Eyes eyes_;
   bot::PlayerBot bot_;
   std::vector<Later> later_;
   std::function<void()> each_;

@@ -275,6 +275,7 @@ const Sight& Eyes::look(engine::Engine& engine, double time) {
   if (!d || d->isMenuScene()) {
     s.slots.clear();
     s.things.clear();
+    s.index();
     hud_.at(nullptr, {});
     s.hud = nullptr;
     return s;
@@ -289,6 +290,7 @@ const Sight& Eyes::look(engine::Engine& engine, double time) {
   s.selected = d->globalItemSelected;
   seePlayer(*d, s);
   seeThings(*scene, d->blocksFolder.get());
+  s.index();
   s.roster = scene->rosterChangedAt();
   seeCamera(engine, *scene, s);
   hud_.at(scene, s.screen);

@@ -119,8 +119,8 @@ void PlayerBot::watchSwings(Now& n) {
   std::erase_if(misses_, [&](const Miss& m) { return !thingWithId(s, m.foe); });
   std::vector<Hold> held;
   if (n.settled && s.player.velocity.length() < kStill)
-    for (const Thing& t : s.things) {
-      if (!withinSwing(s, t)) continue;
+    eachFoe(s, [&](const Thing& t) {
+      if (!withinSwing(s, t)) return;
       Hold h{n.feet, t.id, t.centre, t.health, 0};
       for (const Hold& before : holds_)
         if (before.foe == t.id && before.from == n.feet && before.health == t.health &&
@@ -129,7 +129,7 @@ void PlayerBot::watchSwings(Now& n) {
       if (h.armedFor >= kSwingTime && !swungInVain(h.from, t))
         misses_.push_back({t.id, Terrain::cellOf(t.centre), h.from});
       held.push_back(h);
-    }
+    });
   holds_ = std::move(held);
 }
 

@@ -35,9 +35,12 @@ float brakeDistance(float speed) { return std::fabs(speed) * 2.0f / 60 + 0.05f; 
 
 }  // namespace
 
-Route PlayerBot::plan(Now& n, const GoalCost& goal, double maxCost, Build build, double fireCost) {
+Route PlayerBot::plan(Now& n, const GoalCost& goal, double maxCost, Build build, double fireCost,
+                      const std::vector<Vec2>* near) {
   RouteLimits limits;
   limits.fireCost = fireCost;
+  limits.toward = near;
+  limits.reach = kReach;
   limits.blocks = build == Build::None ? 0 : build == Build::Owned ? buildingBlocks(n.sight) : kMostBlocksPlanned;
   limits.maxCost = maxCost;
   return planner_.plan(n.terrain, n.feet, goal, limits);

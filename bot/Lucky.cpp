@@ -25,6 +25,12 @@ void keepLuckies(LuckyKeys& keys, const std::vector<const Thing*>& luckies) {
   for (const Thing* l : luckies) keys.push_back({l->id, l->centre});
 }
 
+const std::vector<Vec2>& centresOf(const std::vector<const Thing*>& luckies, std::vector<Vec2>& out) {
+  out.clear();
+  for (const Thing* l : luckies) out.push_back(l->centre);
+  return out;
+}
+
 }  // namespace
 
 bool PlayerBot::breakNextLucky(Now& n) {
@@ -74,7 +80,7 @@ PlayerBot::Target PlayerBot::routeToBreak(Now& n, const std::vector<const Thing*
       double cost = 0;
       if (!luckyToBreakFrom(n, feet, luckies, &cost)) return std::nullopt;
       return cost;
-    });
+    }, 60, Build::Owned, 0, &centresOf(luckies, luckyCentres_));
     const Thing* lucky = k.route.found ? luckyToBreakFrom(n, k.route.end, luckies) : nullptr;
     k.lucky = lucky ? lucky->id : 0;
   }
@@ -90,7 +96,7 @@ Route PlayerBot::routeWithBlocksToSpare(Now& n, const std::vector<const Thing*>&
     for (const Thing* l : luckies)
       if (distance(standingCentre(feet), l->centre) < kReach) return 0.0;
     return std::nullopt;
-  }, 60, Build::Unlimited);
+  }, 60, Build::Unlimited, 0, &centresOf(luckies, luckyCentres_));
 }
 
 // At the spot: clear the way out first, stand still in the middle of the
@@ -266,8 +272,9 @@ bool PlayerBot::tapFromHere(Now& n, const Thing& t) {
 bool PlayerBot::pickUpUseful(Now& n) {
   if (!n.settled) return false;
   std::vector<const Thing*> wanted;
-  for (const Thing& t : n.sight.things)
-    if (t.kind == ThingKind::Item && (t.building || t.food) && t.velocity.length() < 1) wanted.push_back(&t);
+  n.sight.eachOf(ThingKind::Item, [&](const Thing& t) {
+    if ((t.building || t.food) && t.velocity.length() < 1) wanted.push_back(&t);
+  });
   if (wanted.empty()) return false;
   const auto cellOfItem = [](const Thing& t) { return Terrain::cellOf(t.centre + Vec2{0, 0.5f}); };
   // Planned again only when the grid or the items' cells change, or the feet leave the route.

@@ -109,8 +109,8 @@ void PlayerBot::waitHere(Now& n) {
 // stacked. Starting a run cancels a swing, so it waits until the legs are set.
 void PlayerBot::swingAtWhatComes(Now& n) {
   if (n.sight.player.attack || !hands_.free()) return;
-  const bool near = std::any_of(n.sight.things.begin(), n.sight.things.end(),
-                                [&](const Thing& t) { return withinSwing(n.sight, t); });
+  bool near = false;
+  eachFoe(n.sight, [&](const Thing& t) { near = near || withinSwing(n.sight, t); });
   if (!near) return;
   const float h = hands_.joystick().x;
   const bool legsSet = h == 0 || (h > 0 && n.sight.player.runningRight) || (h < 0 && n.sight.player.runningLeft);

@@ -86,7 +86,9 @@ class PlayerBot {
   // Legs (Legs.cpp): following a route. How many blocks a route may place:
   // none, those in the pockets, or as many as it likes (to learn how many to gather).
   enum class Build { None, Owned, Unlimited };
-  Route plan(Now& n, const GoalCost& goal, double maxCost = 60, Build build = Build::Owned, double fireCost = 0);
+  // `near`: every goal is in tap reach of one of these.
+  Route plan(Now& n, const GoalCost& goal, double maxCost = 60, Build build = Build::Owned, double fireCost = 0,
+             const std::vector<Vec2>* near = nullptr);
   void follow(Now& n, const Route& r);
   bool prepare(Now& n, const Step& s);
   void drive(Now& n, const Route& r);
@@ -200,6 +202,7 @@ class PlayerBot {
     std::vector<Spare> spares;  // off the way wanted
   };
   ToGather toGather_;
+  std::vector<Vec2> luckyCentres_;  // of the lucky blocks planned for
   // The way to the nearest useful item lying about, over the grid as it is, from the feet.
   struct ToPickUp {
     uint64_t over = 0;

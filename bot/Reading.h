@@ -26,9 +26,13 @@ inline bool isFoe(const Thing& t) { return t.kind == ThingKind::Zombie || t.kind
 
 inline std::vector<const Thing*> thingsOf(const Sight& s, ThingKind kind) {
   std::vector<const Thing*> out;
-  for (const Thing& t : s.things)
-    if (t.kind == kind) out.push_back(&t);
+  s.eachOf(kind, [&](const Thing& t) { out.push_back(&t); });
   return out;
+}
+
+template <class F>
+void eachFoe(const Sight& s, F&& f) {
+  s.eachOf(ThingKind::Zombie, ThingKind::Creeper, f);
 }
 
 // The one of `things` nearest the player across.
@@ -61,8 +65,9 @@ inline bool touchingFire(const Sight& s) {
   Vec2 lo, hi;
   playerBox(s.player, lo, hi);
   lo.x += 0.15f, hi.x -= 0.15f, hi.y -= tactics::kPlayerHalf.y;
-  return std::any_of(s.things.begin(), s.things.end(),
-                     [&](const Thing& t) { return t.kind == ThingKind::Fire && boxesMeet(lo, hi, t.lo, t.hi); });
+  bool touching = false;
+  s.eachOf(ThingKind::Fire, [&](const Thing& t) { touching = touching || boxesMeet(lo, hi, t.lo, t.hi); });
+  return touching;
 }
 
 inline bool fireIn(const Terrain& t, Cell feet) { return t.at(feet).fire || t.at(feet.above()).fire; }

@@ -253,6 +253,15 @@ Route Planner::unwind(int v, double total) const {
   return r;
 }
 
+// No goal is nearer than this: the columns still to cross, each at a walk's cost at least.
+double Planner::leastToGo(Cell c, const RouteLimits& limits) const {
+  if (!limits.toward || limits.toward->empty()) return 0;
+  const float x = Terrain::centreOf(c).x;
+  float across = 1e9f;
+  for (Vec2 p : *limits.toward) across = std::min(across, std::fabs(p.x - x));
+  return across > limits.reach ? kStepCost * double(across - limits.reach) / double(kGrid) : 0;
+}
+
 Route Planner::plan(const Terrain& terrain, Cell start, const GoalCost& goal, RouteLimits limits) {
   limits.blocks = std::clamp(limits.blocks, 0, kMostBlocksPlanned);
   layOut(terrain, limits.blocks);
@@ -261,13 +270,14 @@ Route Planner::plan(const Terrain& terrain, Cell start, const GoalCost& goal, Ro
   const auto later = std::greater<>();
   open_.clear();
   long order = 0;
-  open_.push_back({0.0, order++, visit(first, 0, 0, -1, {}, 0)});
+  open_.push_back({leastToGo(start, limits), order++, visit(first, 0, 0, -1, {}, 0)});
   while (!open_.empty()) {
     std::pop_heap(open_.begin(), open_.end(), later);
-    const auto [g, seq, v] = open_.back();
+    const auto [f, seq, v] = open_.back();
     open_.pop_back();
     (void)seq;
-    if (v < 0) return unwind(-1 - v, g);
+    if (v < 0) return unwind(-1 - v, f);
+    const double g = visits_[size_t(v)].cost;
     const int place = visits_[size_t(v)].place, used = visits_[size_t(v)].used;
     // Reached again for less since, or as cheaply with fewer blocks: that other visit goes on from it.
     const Mark& mark = markOf(place);
@@ -286,7 +296,7 @@ Route Planner::plan(const Terrain& terrain, Cell start, const GoalCost& goal, Ro
       if (to < 0 || after >= layers_) continue;
       const double c = g + e.cost;
       if (beaten(markOf(to), after, c)) continue;
-      open_.push_back({c, order++, visit(to, after, c, v, e.step, e.cost)});
+      open_.push_back({c + leastToGo(e.step.to, limits), order++, visit(to, after, c, v, e.step, e.cost)});
       std::push_heap(open_.begin(), open_.end(), later);
     }
   }

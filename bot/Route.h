@@ -87,6 +87,11 @@ struct RouteLimits {
   bool mayBreak = true;
   double maxCost = 60;
   double fireCost = 0;       // 0: the usual; running from a blast, fire is the lesser harm
+  // Every goal lies within `reach` across of one of these points: the search
+  // goes toward them first (a step across costs at least a walk's), and
+  // finds the same cheapest way sooner.
+  const std::vector<Vec2>* toward = nullptr;
+  float reach = 0;
 };
 
 // Finds the cheapest way from `start` (a standing cell) to a goal. A node is
@@ -136,6 +141,7 @@ class Planner {
   bool beaten(const Mark& m, int used, double cost) const;
   int visit(int place, int used, double cost, int parent, const Step& via, double viaCost);
   Route unwind(int v, double total) const;
+  double leastToGo(Cell c, const RouteLimits& limits) const;
 
   int col0_ = 0, row0_ = 0, cols_ = 0, rows_ = 0, layers_ = 0;
   uint32_t search_ = 0;

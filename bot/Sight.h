@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ enum class ThingKind {
   Animal,   // pigs and chickens
   Item,     // lying in the world, picked up by walking into it
 };
+inline constexpr size_t kThingKinds = size_t(ThingKind::Item) + 1;
 
 // One live, active object of the level, copied out of the scene.
 struct Thing {
@@ -90,6 +93,40 @@ struct Sight {
   bool failed = false;          // the level-failed panel is up
   bool longInventoryShown = false;
   std::vector<Thing> things;
+  // Where in `things` each kind's are, in order: tactics ask after a kind
+  // or two many times a frame. A sight made by hand may leave it unbuilt
+  // (`indexed` false): its things are then looked through.
+  std::array<std::vector<uint32_t>, kThingKinds> byKind;
+  bool indexed = false;
+  void index() {
+    for (auto& k : byKind) k.clear();
+    for (size_t i = 0; i < things.size(); ++i) byKind[size_t(things[i].kind)].push_back(uint32_t(i));
+    indexed = true;
+  }
+  // Calls f(thing) for each thing of the kind, in order.
+  template <class F>
+  void eachOf(ThingKind kind, F&& f) const {
+    if (!indexed) {
+      for (const Thing& t : things)
+        if (t.kind == kind) f(t);
+      return;
+    }
+    for (uint32_t i : byKind[size_t(kind)]) f(things[i]);
+  }
+  // The same for things of either kind, in their order.
+  template <class F>
+  void eachOf(ThingKind a, ThingKind b, F&& f) const {
+    if (!indexed) {
+      for (const Thing& t : things)
+        if (t.kind == a || t.kind == b) f(t);
+      return;
+    }
+    const auto& as = byKind[size_t(a)];
+    const auto& bs = byKind[size_t(b)];
+    size_t i = 0, j = 0;
+    while (i < as.size() || j < bs.size())
+      f(things[j == bs.size() || (i < as.size() && as[i] < bs[j]) ? as[i++] : bs[j++]]);
+  }
   // Changes whenever a thing may have come, gone or been renamed: while it
   // stays, an id keeps its name (a sight made by hand may keep it 0 so).
   uint64_t roster = 0;

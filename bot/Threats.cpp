@@ -41,8 +41,8 @@ bool blownAway(Cell c, const std::vector<Danger>& dangers) {
 
 // Only what goes off is timed: the rest never asks.
 void Memory::see(const Sight& sight) {
-  for (const Thing& t : sight.things)
-    if (blastOf(t.kind)) seen_.try_emplace(t.id, sight.time);
+  static_assert(kBlasts.size() == 2);
+  sight.eachOf(kBlasts[0].kind, kBlasts[1].kind, [&](const Thing& t) { seen_.try_emplace(t.id, sight.time); });
 }
 
 double Memory::firstSeen(uint32_t id) const {
@@ -52,9 +52,8 @@ double Memory::firstSeen(uint32_t id) const {
 
 std::vector<Danger> dangersIn(const Sight& sight, const Memory& memory) {
   std::vector<Danger> out;
-  for (const Thing& t : sight.things) {
+  sight.eachOf(kBlasts[0].kind, kBlasts[1].kind, [&](const Thing& t) {
     const Blast* b = blastOf(t.kind);
-    if (!b) continue;
     const double age = sight.time - memory.firstSeen(t.id);
     Danger d{t.id, t.kind, t.centre, t.centre, b->radius, std::max(0.0, b->fuseMin - age),
              std::max(0.0, b->fuseMax - age)};
@@ -62,7 +61,7 @@ std::vector<Danger> dangersIn(const Sight& sight, const Memory& memory) {
     const float side = t.scaleX < 0 ? 1.f : -1.f;
     d.to = t.centre + Vec2{side * b->walkSpeed * float(d.latest + 0.1), 0};
     out.push_back(d);
-  }
+  });
   return out;
 }
 

@@ -275,6 +275,7 @@ const Sight& Eyes::look(engine::Engine& engine, double time) {
   if (!d || d->isMenuScene()) {
     s.slots.clear();
     s.things.clear();
+    s.thingsChangedAt = 0;
     s.index();
     hud_.at(nullptr, {});
     s.hud = nullptr;
@@ -359,10 +360,12 @@ void Eyes::seeThings(const engine::Scene& scene, const GameObject* folder) {
   if (rosterAt_ != scene.rosterChangedAt()) findCopies(scene);
   std::vector<Thing>& things = sight_.things;
   size_t used = 0;
+  uint64_t latest = scene.rosterChangedAt();
   for (Copy& c : copies_) {
     const GameObject& o = *scene.objects()[c.place];
     const bool same = c.links > 0 && c.seenAt != 0 && latestChange(scene, c) == c.seenAt;
     if (!same) relink(c, o);
+    latest = std::max(latest, c.seenAt);
     if (!c.active) continue;
     if (!same || c.readAt != c.seenAt) {
       c.readAt = c.seenAt;
@@ -382,6 +385,7 @@ void Eyes::seeThings(const engine::Scene& scene, const GameObject* folder) {
     c.placed = true, c.placedAt = at;
   }
   things.resize(used);
+  sight_.thingsChangedAt = latest;
 }
 
 }  // namespace bot

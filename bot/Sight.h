@@ -130,6 +130,10 @@ struct Sight {
   // Changes whenever a thing may have come, gone or been renamed: while it
   // stays, an id keeps its name (a sight made by hand may keep it 0 so).
   uint64_t roster = 0;
+  // Changes whenever any thing may have changed other than in speed or
+  // health, or come or gone (a sight made by hand may keep it 0: then what
+  // is built from it looks at every thing).
+  uint64_t thingsChangedAt = 0;
   const Hud* hud = nullptr;     // none: nothing is shown
   Vec2 camera;                  // world point at the centre of the screen
   float pixelsPerUnit = 1;

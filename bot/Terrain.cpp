@@ -78,9 +78,13 @@ Terrain::Layout Terrain::layoutFor(const std::optional<Cell>& player) const {
 void Terrain::rebuild(const Sight& sight) {
   const std::optional<Cell> player =
       sight.player.present ? std::optional<Cell>(cellOf(sight.player.centre)) : std::nullopt;
-  const Alike alike = alikeTo(sight);
   // Most frames nothing of the grid moves: the last one stands. Next most,
   // only creatures do: their marks move.
+  if (sight.thingsChangedAt != 0 && sight.thingsChangedAt == thingsChangedAt_ && sight.roster == roster_ &&
+      player == playerCell_ && version_ != 0)
+    return;
+  const Alike alike = alikeTo(sight);
+  thingsChangedAt_ = sight.thingsChangedAt;
   if (alike == Alike::All && player == playerCell_) return;
   if (alike != Alike::Nothing && layoutFor(player) == layout()) {
     playerCell_ = player;

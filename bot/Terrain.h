@@ -113,6 +113,7 @@ class Terrain {
   void keepParts(const Sight& sight);
   std::vector<Part> blocks_, creatures_;
   uint64_t roster_ = 0;  // of the sight they are from: names stay with ids while it does
+  uint64_t thingsChangedAt_ = 0;  // and its things' latest change
   struct Span {
     int lo = 0, hi = 0, bottom = 0, top = 0;  // columns and rows of the blocks
   };

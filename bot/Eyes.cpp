@@ -277,6 +277,7 @@ const Sight& Eyes::look(engine::Engine& engine, double time) {
     s.things.clear();
     s.thingsChangedAt = 0;
     s.index();
+    indexedAt_ = 0;
     hud_.at(nullptr, {});
     s.hud = nullptr;
     return s;
@@ -291,7 +292,8 @@ const Sight& Eyes::look(engine::Engine& engine, double time) {
   s.selected = d->globalItemSelected;
   seePlayer(*d, s);
   seeThings(*scene, d->blocksFolder.get());
-  s.index();
+  // Which thing is where changes only with a change of the things.
+  if (!s.indexed || s.thingsChangedAt != indexedAt_) s.index(), indexedAt_ = s.thingsChangedAt;
   s.roster = scene->rosterChangedAt();
   seeCamera(engine, *scene, s);
   hud_.at(scene, s.screen);
@@ -382,7 +384,7 @@ void Eyes::seeThings(const engine::Scene& scene, const GameObject* folder) {
       continue;
     }
     t = c.thing;
-    c.placed = true, c.placedAt = at;
+    c.placed = true, c.placedAt = uint32_t(at);
   }
   things.resize(used);
   sight_.thingsChangedAt = latest;

@@ -35,21 +35,22 @@ class Eyes {
  private:
   const Facts& factsOf(const engine::GameObject& o);
   // A template copy by its place in the scene's list, and what was found of it last.
+  // What every frame reads comes first.
   struct Copy {
     size_t place = 0;
     const Facts* facts = nullptr;
     uint32_t serial = 0;
     std::array<uint32_t, 4> chain{};  // slots of it and its parents
-    size_t links = 0;     // of them in `chain`; 0: more than it holds, walked every time
+    uint32_t links = 0;   // of them in `chain`; 0: more than it holds, walked every time
     uint64_t seenAt = 0;  // their latest change when last looked at; 0: never
-    bool active = false;
     // What was read of it, when, and where in the sight's list it went last.
-    Thing thing;
     uint64_t readAt = 0;
+    uint32_t placedAt = 0;
+    bool active = false;
     bool isThing = false;  // not without a collider (spent explosives, remains)
     bool moves = false;    // a body or health to read every frame
     bool placed = false;
-    size_t placedAt = 0;
+    Thing thing;
   };
   void findCopies(const engine::Scene& scene);
   static uint64_t latestChange(const engine::Scene& scene, const Copy& c);
@@ -82,6 +83,7 @@ class Eyes {
   std::vector<Known> bySlot_;  // by the scene's slots
   uint64_t rosterAt_ = 0;  // the scene's roster they were found in
   HudView hud_;
+  uint64_t indexedAt_ = 0;  // the things' change the sight's index is of
   Sight sight_;
 };
 

@@ -12,10 +12,15 @@
 #include <string>
 
 #include "app/Options.h"
+#include "bench/CountingAllocator.h"
 #include "app/Runner.h"
 #include "tests/support/TempDir.h"
 
 namespace {
+
+// The bot's run makes the same engine frames as the replay of its record,
+// so what it allocates beyond the replay is the bot's.
+long allocations() { return benchsupport::allocationsSoFar(); }
 
 // The state line of the run's last snapshot.
 nlohmann::json finalState(const std::string& dump) {
@@ -40,6 +45,7 @@ struct LevelRun {
   bool completed = false;
   double gameSeconds = 0;
   double cpu = 0;  // seconds of the process's CPU
+  long allocations = 0;
 };
 enum class Who { Bot, Replay };
 
@@ -60,9 +66,11 @@ LevelRun runLevel(const testsupport::TempDir& dir, int level, Who who) {
     o.scriptPath = dir.file("record.txt");
   }
   LevelRun r;
+  const long allocatedBefore = allocations();
   const double before = cpuSeconds();
   const int status = game::runGame(o);
   r.cpu = cpuSeconds() - before;
+  r.allocations = allocations() - allocatedBefore;
   const nlohmann::json end = finalState(*o.dumpTarget);
   r.completed = status == game::kExitOk && end.value("levelFinished", false);
   r.gameSeconds = end.value("scoreTimer", 0.0);
@@ -75,14 +83,15 @@ LevelRun runLevel(const testsupport::TempDir& dir, int level, Who who) {
 void BM_BotPlaysLevel(benchmark::State& state) {
   const int level = int(state.range(0));
   testsupport::TempDir dir;
-  LevelRun bot, best;
+  LevelRun bot, best, replay;
   double bestReplay = 1e9;
   best.cpu = 1e9;
   for (auto _ : state) {
     bot = runLevel(dir, level, Who::Bot);
     state.PauseTiming();
     best.cpu = std::min(best.cpu, bot.cpu);
-    bestReplay = std::min(bestReplay, runLevel(dir, level, Who::Replay).cpu);
+    replay = runLevel(dir, level, Who::Replay);
+    bestReplay = std::min(bestReplay, replay.cpu);
     state.ResumeTiming();
   }
   state.counters["game_s"] = bot.gameSeconds;
@@ -90,6 +99,8 @@ void BM_BotPlaysLevel(benchmark::State& state) {
   state.counters["cpu_ms"] = best.cpu * 1e3;
   state.counters["replay_cpu_ms"] = bestReplay * 1e3;
   state.counters["vs_replay"] = best.cpu / bestReplay;
+  // Per frame of play, beyond the replay's.
+  state.counters["bot_allocs_per_frame"] = double(bot.allocations - replay.allocations) / (bot.gameSeconds * 60);
 }
 BENCHMARK(BM_BotPlaysLevel)->DenseRange(1, 30)->Iterations(3)->Unit(benchmark::kMillisecond);
 

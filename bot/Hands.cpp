@@ -10,13 +10,10 @@ constexpr int kTapFrames = 2, kPressFrames = 2, kDragFrames = 4;
 
 void Hands::beginFrame() {
   if (busyFrames_ > 0) --busyFrames_;
+  out_.clear();  // what the last frame took is gone: its buffer stays
 }
 
-std::vector<Input> Hands::take() {
-  std::vector<Input> out;
-  out.swap(out_);
-  return out;
-}
+const std::vector<Input>& Hands::take() const { return out_; }
 
 void Hands::joy(float h, float v) {
   if (joyGiven_ && held_ == Vec2{h, v}) return;

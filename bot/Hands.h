@@ -12,7 +12,8 @@ namespace bot {
 class Hands {
  public:
   void beginFrame();
-  std::vector<Input> take();
+  // This frame's inputs, until the next frame begins.
+  const std::vector<Input>& take() const;
 
   void joy(float h, float v);
   void release() { joy(0, 0); }

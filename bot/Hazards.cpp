@@ -32,12 +32,14 @@ bool PlayerBot::clearOfBlasts(const Now& n) const {
 
 // A creeper close enough to go down to one swing before it goes off.
 const Thing* PlayerBot::creeperAtHand(const Now& n) const {
-  std::vector<const Thing*> close;
-  for (const Thing* c : thingsOf(n.sight, ThingKind::Creeper)) {
-    const Vec2 d = c->centre - n.sight.player.centre;
-    if (std::fabs(d.x) < kCreeperAtHand.x && std::fabs(d.y) < kCreeperAtHand.y) close.push_back(c);
+  const Vec2 me = n.sight.player.centre;
+  const Thing* nearest = nullptr;
+  for (const Thing* c : ofKind(n, ThingKind::Creeper)) {
+    const Vec2 d = c->centre - me;
+    if (std::fabs(d.x) >= kCreeperAtHand.x || std::fabs(d.y) >= kCreeperAtHand.y) continue;
+    if (!nearest || std::fabs(c->centre.x - me.x) < std::fabs(nearest->centre.x - me.x)) nearest = c;
   }
-  return nearestAcross(close, n.sight.player.centre);
+  return nearest;
 }
 
 bool PlayerBot::keepClearOfBlasts(Now& n) {
@@ -104,7 +106,7 @@ bool PlayerBot::waitOutBlasts(Now& n) {
 }
 
 bool PlayerBot::breakSpawners(Now& n) {
-  for (const Thing* s : thingsOf(n.sight, ThingKind::Spawner))
+  for (const Thing* s : ofKind(n, ThingKind::Spawner))
     if (reachTo(n, *s)) return true;
   return false;
 }
@@ -142,7 +144,7 @@ bool PlayerBot::swungInVain(Cell from, const Thing& foe) const {
 // Zombies walk at the player: stand where one is in swing reach and let the
 // swing reflex hit it; not where swinging has been seen to miss it.
 bool PlayerBot::fightZombies(Now& n) {
-  const auto zombies = thingsOf(n.sight, ThingKind::Zombie);
+  const auto& zombies = ofKind(n, ThingKind::Zombie);
   if (zombies.empty()) return false;
   if (flying(n)) return true;
   Route r = plan(n, [&](Cell feet) -> std::optional<double> {

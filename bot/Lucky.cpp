@@ -34,16 +34,16 @@ const std::vector<Vec2>& centresOf(const std::vector<const Thing*>& luckies, std
 }  // namespace
 
 bool PlayerBot::breakNextLucky(Now& n) {
-  const auto luckies = thingsOf(n.sight, ThingKind::Lucky);
+  const auto& luckies = ofKind(n, ThingKind::Lucky);
   if (luckies.empty()) return false;
   if (flying(n)) return true;
   const Target best = routeToBreak(n, luckies);
   if (!best.lucky) return gatherFor(n, luckies);
   // Every touch of fire costs health: if blocks would make a way through
   // less of it, gathering them is worth the detour.
-  if (const int fires = firesOn(n, best.route); fires > 0 && gatherFor(n, luckies, fires)) return true;
-  if (!best.route.steps.empty()) {
-    follow(n, best.route);
+  if (const int fires = firesOn(n, *best.route); fires > 0 && gatherFor(n, luckies, fires)) return true;
+  if (!best.route->steps.empty()) {
+    follow(n, *best.route);
     return true;
   }
   breakFromHere(n, *best.lucky);
@@ -86,7 +86,7 @@ PlayerBot::Target PlayerBot::routeToBreak(Now& n, const std::vector<const Thing*
   }
   k.feet = n.feet;
   for (const Thing* l : luckies)
-    if (l->id == k.lucky) return {l, k.route};
+    if (l->id == k.lucky) return {l, &k.route};
   return {};
 }
 
@@ -130,7 +130,7 @@ void PlayerBot::clearWayOut(Now& n, Cell c, float middle) {
 std::optional<double> PlayerBot::escapeCost(Now& n, Cell spot, Vec2 lucky, Route* out) {
   if (!out)
     if (auto known = escapes_.find({spot, lucky}); known != escapes_.end()) return known->second;
-  const std::vector<Danger> blast{{0, ThingKind::Tnt, lucky, lucky, kLuckyCaution - kBlastMargin, 0, 0}};
+  const Danger blast[] = {{0, ThingKind::Tnt, lucky, lucky, kLuckyCaution - kBlastMargin, 0, 0}};
   const auto safe = [&](Cell feet) -> std::optional<double> {
     if (!safeSpot(n.terrain, feet, blast, kBlastMargin)) return std::nullopt;
     return 0.0;
@@ -271,7 +271,8 @@ bool PlayerBot::tapFromHere(Now& n, const Thing& t) {
 // Food and building blocks lying close by: walk into them.
 bool PlayerBot::pickUpUseful(Now& n) {
   if (!n.settled) return false;
-  std::vector<const Thing*> wanted;
+  std::vector<const Thing*>& wanted = items_;
+  wanted.clear();
   n.sight.eachOf(ThingKind::Item, [&](const Thing& t) {
     if ((t.building || t.food) && t.velocity.length() < 1) wanted.push_back(&t);
   });

@@ -24,13 +24,14 @@ const PlayerBot::Tactic PlayerBot::kTactics[] = {
     {"wait for the last targets", &PlayerBot::waitForLastTargets},
 };
 
-std::vector<Input> PlayerBot::decide(const Sight& sight) {
+const std::vector<Input>& PlayerBot::decide(const Sight& sight) {
   hands_.beginFrame();
   memory_.see(sight);
   if (verdict_ == Verdict::Playing && !judge(sight)) {
     terrain_.rebuild(sight);
     if (escapesOver_ != terrain_.version()) escapes_.clear(), escapesOver_ = terrain_.version();
-    Now n{sight, terrain_, dangersIn(sight, memory_), {}, false};
+    dangersIn(sight, memory_, dangers_);
+    Now n{sight, terrain_, dangers_, {}, false};
     n.feet = n.terrain.feetOf(sight.player);
     n.settled = standing(n);
     if (n.settled) inFlight_.reset();
@@ -51,6 +52,14 @@ std::vector<Input> PlayerBot::decide(const Sight& sight) {
     tidyPockets(n);
   }
   return hands_.take();
+}
+
+// The sight's things of a kind, in its buffer (each kind has its own).
+const std::vector<const Thing*>& PlayerBot::ofKind(const Now& n, ThingKind kind) const {
+  std::vector<const Thing*>& out = ofKind_[size_t(kind)];
+  out.clear();
+  n.sight.eachOf(kind, [&](const Thing& t) { out.push_back(&t); });
+  return out;
 }
 
 // On a floor and not rising or falling. Fire throws the player up at every

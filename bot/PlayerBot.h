@@ -31,7 +31,8 @@ class PlayerBot {
   // A level not done after `giveUpAfter` seconds of game time is given up.
   explicit PlayerBot(double giveUpAfter = tactics::kGiveUpAfter) : giveUpAfter_(giveUpAfter) {}
 
-  std::vector<Input> decide(const Sight& sight);
+  // This frame's inputs, until the next decision.
+  const std::vector<Input>& decide(const Sight& sight);
 
   Verdict verdict() const { return verdict_; }
   Vec2 lastPosition() const { return lastPosition_; }
@@ -42,7 +43,7 @@ class PlayerBot {
   struct Now {
     const Sight& sight;
     const Terrain& terrain;
-    std::vector<Danger> dangers;
+    const std::vector<Danger>& dangers;
     Cell feet;
     bool settled = false;
   };
@@ -139,7 +140,7 @@ class PlayerBot {
   };
   struct Target {
     const Thing* lucky = nullptr;  // none: no way to any
-    Route route;
+    const Route* route = nullptr;  // kept until the next plan
   };
   Target routeToBreak(Now& n, const std::vector<const Thing*>& luckies);
   const Thing* luckyToBreakFrom(Now& n, Cell spot, const std::vector<const Thing*>& luckies, double* cost = nullptr);
@@ -213,6 +214,11 @@ class PlayerBot {
   ToPickUp toPickUp_;
   Hands hands_;
   Memory memory_;
+  // Buffers kept from frame to frame: what is found each frame is put in them.
+  std::vector<Danger> dangers_;
+  mutable std::array<std::vector<const Thing*>, kThingKinds> ofKind_;
+  std::vector<const Thing*> items_;
+  const std::vector<const Thing*>& ofKind(const Now& n, ThingKind kind) const;
   Verdict verdict_ = Verdict::Playing;
   Vec2 lastPosition_;
   const char* lastTactic_ = "";

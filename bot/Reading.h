@@ -24,12 +24,6 @@ inline bool isBuilding(const Slot& s) {
 
 inline bool isFoe(const Thing& t) { return t.kind == ThingKind::Zombie || t.kind == ThingKind::Creeper; }
 
-inline std::vector<const Thing*> thingsOf(const Sight& s, ThingKind kind) {
-  std::vector<const Thing*> out;
-  s.eachOf(kind, [&](const Thing& t) { out.push_back(&t); });
-  return out;
-}
-
 template <class F>
 void eachFoe(const Sight& s, F&& f) {
   s.eachOf(ThingKind::Zombie, ThingKind::Creeper, f);

@@ -31,7 +31,7 @@ void cellBox(Cell c, Vec2& lo, Vec2& hi) {
   hi = m + Vec2{kGrid / 2, kGrid / 2};
 }
 
-bool blownAway(Cell c, const std::vector<Danger>& dangers) {
+bool blownAway(Cell c, std::span<const Danger> dangers) {
   Vec2 lo, hi;
   cellBox(c, lo, hi);
   return std::any_of(dangers.begin(), dangers.end(), [&](const Danger& d) { return clearance(lo, hi, d) < 0.05f; });
@@ -50,8 +50,8 @@ double Memory::firstSeen(uint32_t id) const {
   return it == seen_.end() ? 0 : it->second;
 }
 
-std::vector<Danger> dangersIn(const Sight& sight, const Memory& memory) {
-  std::vector<Danger> out;
+void dangersIn(const Sight& sight, const Memory& memory, std::vector<Danger>& out) {
+  out.clear();
   sight.eachOf(kBlasts[0].kind, kBlasts[1].kind, [&](const Thing& t) {
     const Blast* b = blastOf(t.kind);
     const double age = sight.time - memory.firstSeen(t.id);
@@ -62,7 +62,6 @@ std::vector<Danger> dangersIn(const Sight& sight, const Memory& memory) {
     d.to = t.centre + Vec2{side * b->walkSpeed * float(d.latest + 0.1), 0};
     out.push_back(d);
   });
-  return out;
 }
 
 float clearance(Vec2 lo, Vec2 hi, const Danger& d) {
@@ -83,7 +82,7 @@ void playerBoxAt(Cell feet, Vec2& lo, Vec2& hi) {
   hi = c + kPlayerHalf;
 }
 
-bool safeSpot(const Terrain& t, Cell feet, const std::vector<Danger>& dangers, float margin) {
+bool safeSpot(const Terrain& t, Cell feet, std::span<const Danger> dangers, float margin) {
   if (fireIn(t, feet)) return false;  // no waiting in fire
   Vec2 lo, hi;
   playerBoxAt(feet, lo, hi);

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -28,7 +29,8 @@ struct Danger {
   double latest = 0;
 };
 
-std::vector<Danger> dangersIn(const Sight& sight, const Memory& memory);
+// Into `out`, which it empties first.
+void dangersIn(const Sight& sight, const Memory& memory, std::vector<Danger>& out);
 
 // How far a box lies outside a blast's reach (negative: inside it).
 float clearance(Vec2 lo, Vec2 hi, const Danger& d);
@@ -41,6 +43,6 @@ inline void playerBox(const PlayerSight& p, Vec2& lo, Vec2& hi) {
 // Standing in `feet` is safe from every danger: the body is out of reach
 // and the floor outlasts the blasts, or there is floor below that does;
 // and it is not in fire.
-bool safeSpot(const Terrain& t, Cell feet, const std::vector<Danger>& dangers, float margin);
+bool safeSpot(const Terrain& t, Cell feet, std::span<const Danger> dangers, float margin);
 
 }  // namespace bot

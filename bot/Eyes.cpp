@@ -306,6 +306,8 @@ const Sight& Eyes::look(engine::Engine& engine, double time) {
 void Eyes::findCopies(const engine::Scene& scene) {
   copies_.swap(before_);
   copies_.clear();
+  read_.swap(readBefore_);
+  read_.clear();
   // Both lists run in the scene's order, which is the order objects were
   // made in: what was found of a copy still there goes along with it.
   auto was = before_.begin();
@@ -321,10 +323,13 @@ void Eyes::findCopies(const engine::Scene& scene) {
     const Facts& f = *k.facts;
     if (!f.copy) continue;
     while (was != before_.end() && was->serial < o.serial()) ++was;
-    if (was != before_.end() && was->serial == o.serial())
-      copies_.push_back(std::move(*was));
-    else
+    if (was != before_.end() && was->serial == o.serial()) {
+      copies_.push_back(*was);
+      read_.push_back(std::move(readBefore_[size_t(was - before_.begin())]));
+    } else {
       copies_.emplace_back();
+      read_.emplace_back();
+    }
     Copy& c = copies_.back();
     c.place = i, c.facts = &f, c.serial = o.serial();
   }
@@ -363,7 +368,9 @@ void Eyes::seeThings(const engine::Scene& scene, const GameObject* folder) {
   std::vector<Thing>& things = sight_.things;
   size_t used = 0;
   uint64_t latest = scene.rosterChangedAt();
-  for (Copy& c : copies_) {
+  for (size_t k = 0; k < copies_.size(); ++k) {
+    Copy& c = copies_[k];
+    Thing& thing = read_[k];
     const GameObject& o = *scene.objects()[c.place];
     const bool same = c.links > 0 && c.seenAt != 0 && latestChange(scene, c) == c.seenAt;
     if (!same) relink(c, o);
@@ -371,19 +378,19 @@ void Eyes::seeThings(const engine::Scene& scene, const GameObject* folder) {
     if (!c.active) continue;
     if (!same || c.readAt != c.seenAt) {
       c.readAt = c.seenAt;
-      c.isThing = seeThing(o, folder, *c.facts, c.thing);
-      c.moves = o.get<engine::Rigidbody>() || c.thing.kind == ThingKind::Zombie || c.thing.kind == ThingKind::Creeper;
+      c.isThing = seeThing(o, folder, *c.facts, thing);
+      c.moves = o.get<engine::Rigidbody>() || thing.kind == ThingKind::Zombie || thing.kind == ThingKind::Creeper;
       c.placed = false;
     }
     if (!c.isThing) continue;
     const size_t at = used;
     Thing& t = nextOf(things, used);
-    if (c.moves) seeMotion(o, c.thing);
+    if (c.moves) seeMotion(o, thing);
     if (c.placed && c.placedAt == at && t.id == c.serial) {
-      if (c.moves) t.velocity = c.thing.velocity, t.health = c.thing.health;
+      if (c.moves) t.velocity = thing.velocity, t.health = thing.health;
       continue;
     }
-    t = c.thing;
+    t = thing;
     c.placed = true, c.placedAt = uint32_t(at);
   }
   things.resize(used);

@@ -43,14 +43,13 @@ class Eyes {
     std::array<uint32_t, 4> chain{};  // slots of it and its parents
     uint32_t links = 0;   // of them in `chain`; 0: more than it holds, walked every time
     uint64_t seenAt = 0;  // their latest change when last looked at; 0: never
-    // What was read of it, when, and where in the sight's list it went last.
+    // When what was read of it (in read_) was, and where in the sight's list it went last.
     uint64_t readAt = 0;
     uint32_t placedAt = 0;
     bool active = false;
     bool isThing = false;  // not without a collider (spent explosives, remains)
     bool moves = false;    // a body or health to read every frame
     bool placed = false;
-    Thing thing;
   };
   void findCopies(const engine::Scene& scene);
   static uint64_t latestChange(const engine::Scene& scene, const Copy& c);
@@ -75,6 +74,7 @@ class Eyes {
 
   std::unordered_map<uint32_t, Facts> facts_;  // its elements stay where they are as it grows
   std::vector<Copy> copies_, before_;
+  std::vector<Thing> read_, readBefore_;  // what was read of each copy, beside it
   struct Known {
     uint32_t serial = 0;
     uint64_t changedAt = 0;

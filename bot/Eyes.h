@@ -16,9 +16,13 @@ class Scene;
 
 namespace bot {
 
-// The same, frame after frame: what an object is (its name, kind, what it
-// gives) is read once in its life, and each sight is written over the last
-// one's buffers.
+// Copies what the bot may know out of the running level scene, frame after
+// frame: the level's objects, the player, the inventory, the counters, and
+// the HUD when asked. It only reads; the bot never gets a handle on anything
+// it could change. What an object is (its name, kind, what it gives) is read
+// once in its life, the rest again only when the engine says it changed, and
+// each sight is written over the last one's buffers: it holds until the
+// next look.
 class Eyes {
  public:
   const Sight& look(engine::Engine& engine, double time);

@@ -122,7 +122,7 @@ class GameObject {
   uint32_t serial() const { return serial_; }
   uint32_t slot() const { return slot_; }
   // When the object last changed its name, parent, activation, transform,
-  // components or colliders: a tick of its scene's clock, which only goes
+  // components or colliders: a tick of the engine's clock, which only goes
   // forward. Whoever copies what an object is and where compares this
   // instead of all of it. Where it is also depends on its parents: the
   // latest tick up the chain tells.

@@ -449,6 +449,55 @@ TEST(EnginePasses, UiTakenOutOfItsParentIsHitOnItsOwnAndPutBackIsHitOnce) {
 
 // ------------------------------------------------------------------ removal
 
+// What a reader copying objects compares instead of all of them: every
+// change of what an object is or where moves its tick (a body moved by
+// physics too), a change to the same value does not, and the roster moves
+// when objects come, go, are renamed or change parent.
+TEST(EngineChanges, EveryChangeMovesTheObjectsTickAndOnlyChangesDo) {
+  World w([](Scene& s) {
+    staticBox(s, "block", {0, 0}, {1, 1});
+    dynamicBox(s, "falling", {3, 5});
+    s.create("folder");
+  });
+  GameObject& block = w.obj("block");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool ticks, roster;
+  };
+  const Case cases[] = {
+      {"moved", [&] { block.setLocalPosition({1, 0, 0}); }, true, false},
+      {"moved to where it is", [&] { block.setLocalPosition({1, 0, 0}); }, false, false},
+      {"scaled", [&] { block.setLocalScale({-1, 1}); }, true, false},
+      {"hidden", [&] { block.setActive(false); }, true, false},
+      {"hidden again", [&] { block.setActive(false); }, false, false},
+      {"shown", [&] { block.setActive(true); }, true, false},
+      {"collider off", [&] { block.get<Collider>()->setEnabled(false); }, true, false},
+      {"collider a trigger", [&] { block.get<Collider>()->setTrigger(true); }, true, false},
+      {"collider reshaped", [&] { block.get<Collider>()->setShape({2, 2}, {}); }, true, false},
+      {"a component more", [&] { addBody(block, BodyType::Static); }, true, false},
+      {"renamed", [&] { block.setName("stone"); }, true, true},
+      {"under another parent", [&] { block.setParent(&w.obj("folder")); }, true, true},
+      {"a frame with nothing done to it", [&] { w.frame(); }, false, false},
+  };
+  for (const Case& c : cases) {
+    const uint64_t tick = block.changedAt(), roster = w.scene().rosterChangedAt();
+    c.change();
+    EXPECT_EQ(block.changedAt() != tick, c.ticks) << c.what;
+    EXPECT_EQ(w.scene().rosterChangedAt() != roster, c.roster) << c.what;
+  }
+  GameObject& falling = w.obj("falling");
+  const uint64_t before = falling.changedAt();
+  w.frames(5);
+  EXPECT_NE(falling.changedAt(), before) << "physics moved it";
+  const uint64_t roster = w.scene().rosterChangedAt();
+  w.scene().create("newcomer");
+  EXPECT_NE(w.scene().rosterChangedAt(), roster) << "one came";
+  const uint64_t withNewcomer = w.scene().rosterChangedAt();
+  w.scene().destroy(w.obj("newcomer"));
+  EXPECT_NE(w.scene().rosterChangedAt(), withNewcomer) << "one went";
+}
+
 TEST(EngineRemoval, DestroyLeavesFindQueriesAndHandlersAtOnceAndFreesAtFrameEnd) {
   Log log;
   World w([&](Scene& s) {

@@ -1,5 +1,6 @@
 #pragma once
-#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 #include <string>
@@ -174,7 +175,11 @@ class PlayerBot {
   };
   struct EscapeHash {
     size_t operator()(const Escape& e) const {
-      const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+      const auto bits = [](float f) {
+        uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+      };
       return std::hash<uint64_t>()((uint64_t(uint32_t(e.spot.col)) << 40) ^ (uint64_t(uint32_t(e.spot.row)) << 20) ^
                                    (uint64_t(bits(e.lucky.x)) * 31) ^ bits(e.lucky.y));
     }

@@ -240,19 +240,26 @@ void LevelEditor::openLevel(int listed) {
   for (int i = 1; i <= count; ++i) {
     LevelFileResult r = parseLevelFile(store.getString(editorKeys::levelPrefix + std::to_string(i), ""));
     if (!r.level || ++seen != listed) continue;
-    level = std::move(*r.level);
-    slot = i;
-    selectedLucky = 0;
-    std::string note = "Opened \"" + level.name + "\".";
-    if (level.proof && !provenHere(level)) {
-      level.proof.reset();
-      note += " Its proof no longer wins in this game; it is dropped.";
-    }
     hideLevels();
-    redraw();
-    refreshTexts();
-    return say(note);
+    const std::string name = r.level->name;
+    return takeUp(std::move(*r.level), i, "Opened \"" + name + "\".",
+                  " Its proof no longer wins in this game; it is dropped.");
   }
+}
+
+// Edits `l` from now on (in the store's list at `at`, 0: not yet), its proof
+// dropped if it does not win here, and says so after `note`.
+void LevelEditor::takeUp(LevelFile l, int at, std::string note, const std::string& proofDropped) {
+  level = std::move(l);
+  slot = at;
+  selectedLucky = 0;
+  if (level.proof && !provenHere(level)) {
+    level.proof.reset();
+    note += proofDropped;
+  }
+  redraw();
+  refreshTexts();
+  say(note);
 }
 
 void LevelEditor::exportLevel() {
@@ -498,17 +505,9 @@ void LevelEditor::readKeyboard() {
   }
   LevelFileResult loaded = loadLevelFile(text);
   if (!loaded.level) return say("Not imported: " + loaded.error);
-  level = std::move(*loaded.level);
-  slot = 0;
-  selectedLucky = 0;
-  std::string note = "Imported \"" + level.name + "\"; Save adds it to your list.";
-  if (level.proof && !provenHere(level)) {
-    level.proof.reset();
-    note += " Its proof does not win in this game; it is dropped.";
-  }
-  redraw();
-  refreshTexts();
-  say(note);
+  const std::string name = loaded.level->name;
+  takeUp(std::move(*loaded.level), 0, "Imported \"" + name + "\"; Save adds it to your list.",
+         " Its proof does not win in this game; it is dropped.");
 }
 
 void LevelEditor::say(const std::string& what) { setText(statusText, what); }

@@ -88,6 +88,7 @@ class LevelEditor : public engine::Behaviour<LevelEditor> {
   void readKeyboard();
   void say(const std::string& what);
   bool provenHere(const LevelFile& l) const;
+  void takeUp(LevelFile l, int at, std::string note, const std::string& proofDropped);
 
   engine::KeyboardHandle keyboard_;
   Asking asking_ = Asking::Nothing;

@@ -316,6 +316,16 @@ TEST(Hud, EveryButtonIsAFingerWideOnAPhone) {
     const char* what;
     std::function<void(GameWorld&)> open;
   };
+  const auto noSmallButtons = [](const char* scene, const auto& screens) {
+    for (const Screen& screen : screens) {
+      SCOPED_TRACE(screen.what);
+      GameWorld g(1, {}, 1, scene, onAPhone());
+      g.frames(2);
+      screen.open(g);
+      g.frames(2);
+      EXPECT_EQ(smallButtons(g), std::vector<std::string>{});
+    }
+  };
   const Screen level[] = {
       {"the HUD", [](GameWorld&) {}},
       {"the inventory", [](GameWorld& g) { ASSERT_TRUE(g.press("inventoryButton")); }},
@@ -324,14 +334,7 @@ TEST(Hud, EveryButtonIsAFingerWideOnAPhone) {
       {"the failed panel", [](GameWorld& g) { g.world().levelFailedUI.get()->setActive(true); }},
       {"the sign's box", [](GameWorld& g) { g.engine().keyboard().open("", {}); }},
   };
-  for (const Screen& screen : level) {
-    SCOPED_TRACE(screen.what);
-    GameWorld g(1, {}, 1, "Staza1", onAPhone());
-    g.frames(2);
-    screen.open(g);
-    g.frames(2);
-    EXPECT_EQ(smallButtons(g), std::vector<std::string>{});
-  }
+  noSmallButtons("Staza1", level);
   const Screen menu[] = {
       {"the menu", [](GameWorld&) {}},
       {"the settings", [](GameWorld& g) { ASSERT_TRUE(g.press("settingsButton")); }},
@@ -341,12 +344,5 @@ TEST(Hud, EveryButtonIsAFingerWideOnAPhone) {
          ASSERT_TRUE(g.press("layoutButton"));
        }},
   };
-  for (const Screen& screen : menu) {
-    SCOPED_TRACE(screen.what);
-    GameWorld g(1, {}, 1, "Menu", onAPhone());
-    g.frames(2);
-    screen.open(g);
-    g.frames(2);
-    EXPECT_EQ(smallButtons(g), std::vector<std::string>{});
-  }
+  noSmallButtons("Menu", menu);
 }

@@ -39,6 +39,14 @@ bool shown(GameWorld& g, const std::string& name) {
   return o && o->activeInHierarchy();
 }
 
+// A lucky block put in `col` of row 1, then Test: the level scene plays it.
+void testWithLuckyBlockAt(GameWorld& g, int col) {
+  ASSERT_TRUE(g.press("paletteLuckyBlock"));
+  g.tapWorld({game::cellCoord(col), game::cellCoord(1)});
+  ASSERT_TRUE(g.press("testButton"));
+  g.frames(2);
+}
+
 // The menu's Create opens the editor; a new level is a strip of ground.
 TEST(LevelEditor, CreateInTheMenuOpensTheEditorWithAStripOfGround) {
   GameWorld g(1, {}, 1, "Menu");
@@ -197,10 +205,7 @@ TEST(LevelEditor, ProveWinsBesideTheEditorAndTheListMarksTheLevelProven) {
 TEST(LevelEditor, TestPlaysTheLevelAndNextComesBackToTheEditor) {
   GameWorld g(1, {}, 1, "Editor");
   g.frames(2);
-  ASSERT_TRUE(g.press("paletteLuckyBlock"));
-  g.tapWorld({game::cellCoord(2), game::cellCoord(1)});
-  ASSERT_TRUE(g.press("testButton"));
-  g.frames(2);
+  testWithLuckyBlockAt(g, 2);
   ASSERT_EQ(g.scene().name(), "Staza1");
   EXPECT_EQ(g.world().luckyCountLevel, 1);
   EXPECT_EQ(textOf(g, "levelText"), "My level");
@@ -219,10 +224,7 @@ TEST(LevelEditor, TestPlaysTheLevelAndNextComesBackToTheEditor) {
 TEST(LevelEditor, ALostTestLeavesTheSavedGameAndItsMenuComesBackToTheEditor) {
   GameWorld g(7, {}, 1, "Editor");
   g.frames(2);
-  ASSERT_TRUE(g.press("paletteLuckyBlock"));
-  g.tapWorld({game::cellCoord(3), game::cellCoord(1)});
-  ASSERT_TRUE(g.press("testButton"));
-  g.frames(2);
+  testWithLuckyBlockAt(g, 3);
   ASSERT_EQ(g.scene().name(), "Staza1");
   g.player()->playerDied();
   g.frames(2);

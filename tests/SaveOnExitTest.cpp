@@ -1,10 +1,8 @@
 // Ending the game mid-level keeps the inventory and health exactly as a
 // pause does, however it ends: the end of a run, a script's quit, a stop
 // signal, the window closing. Nothing is kept once the level is over.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +17,6 @@
 #include "tests/support/Program.h"
 #include "tests/support/Slots.h"
 #include "world/SavedState.h"
-
-extern char** environ;
 
 namespace {
 
@@ -93,23 +89,9 @@ class SaveOnExitRun : public ::testing::Test {
   // Starts the game, waits until it has played `settle` of real time,
   // sends `signal` and returns the exit status.
   int runAndSignal(const std::vector<std::string>& arguments, int signal) {
-    std::vector<std::string> all{LUCKY_BINARY};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, all[0].c_str(), &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) return -1;
-    // The store file appears when the game is up; the script's first
-    // lines run on its first frames.
-    for (int i = 0; i < 500 && !std::filesystem::exists(store()); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const pid_t pid = testsupport::startInBackground(arguments);
+    if (pid < 0) return -1;
+    testsupport::waitUntilPlaying(store());  // the script's first lines run on its first frames
     kill(pid, signal);
     // A game that ignored the signal must not hang the suite.
     int status = 0;

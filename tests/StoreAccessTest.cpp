@@ -2,10 +2,8 @@
 // inventory, one notice on each screen and one line on stderr, and the file
 // left exactly as it was. A second game on a store the first one holds runs
 // the same way, and the first one's progress is the one kept.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,10 +19,9 @@
 #include <vector>
 
 #include "platform/Store.h"
+#include "tests/support/Program.h"
 #include "tests/support/TempDir.h"
 #include "world/SavedState.h"
-
-extern char** environ;
 
 namespace {
 
@@ -174,21 +171,12 @@ TEST_F(ReadOnlyStore, ASecondGameOnAHeldStoreRunsReadOnlyAndTheFirstsProgressIsK
   const std::string store = dir_.file("store.sqlite");
   std::ofstream(dir_.file("wood.txt")) << "t=0 give 3 5\n";
   std::ofstream(dir_.file("apples.txt")) << "t=0 give 4 2\n";
-  std::vector<std::string> first{LUCKY_BINARY, "--headless", "--realtime", "--seconds",          "60", "--level", "4",
-                                 "--store",    store,        "--script",   dir_.file("wood.txt")};
-  std::vector<char*> argv;
-  for (auto& a : first) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, first[0].c_str(), &quiet, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&quiet);
+  const pid_t pid = testsupport::startInBackground(
+      {"--headless", "--realtime", "--seconds", "60", "--level", "4", "--store", store, "--script", dir_.file("wood.txt")});
+  ASSERT_GE(pid, 0);
   // The store file appears as the first game opens it, and it takes the
   // lock straight after.
-  for (int i = 0; i < 500 && !fs::exists(store); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  testsupport::waitUntilPlaying(store);
 
   const GameRun second = runGame(work(), {"--headless", "--level", "9", "--frames", "30", "--store", store, "--script",
                                           dir_.file("apples.txt"), "--dump", "-"});
